@@ -1,0 +1,136 @@
+#include "engine/scene/app.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/scene/world.h"
+
+namespace zq {
+namespace {
+
+thread_local App* running = nullptr;
+
+void SetRunning(App* app) {
+    running = app;
+    SetCurrentPlatform(app ? &app->GetPlatform() : nullptr);
+}
+
+void LogExceptions(const std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (const std::exception& error) {
+        Log::Error("A callback failed: {}", error.what());
+    }
+}
+
+}  // namespace
+
+App::Scope::Scope(App& app) : outer(running) { SetRunning(&app); }
+App::Scope::~Scope() { SetRunning(outer); }
+
+App& App::Current() {
+    if (!running) throw std::logic_error("no App is running on this thread");
+    return *running;
+}
+
+World& World::Current() { return App::Current().GetWorld(); }
+
+App::App(std::shared_ptr<const Content> content, Platform platform)
+    : content(std::move(content)),
+      world(std::make_unique<World>()),
+      platform(std::move(platform)),
+      lastFrame(this->platform.Get<Clock>().Monotonic()),
+      nextStep(Time::kFixedStep) {
+    if (const auto& errors = this->content->Errors(); !errors.empty()) {
+        throw std::runtime_error(
+            fmt::format("{} (content errors in all: {})", errors.front(), errors.size()));
+    }
+    life = world->lifetimes.Begin();
+}
+
+App::~App() {
+    const Scope scope(*this);
+    world->RemoveEverything();
+    world->scheduler = {};
+    world->lifetimes.End(life);
+    systems.clear();
+}
+
+void App::RunFrame() {
+    const Scope scope(*this);
+    world->Settle();
+    ForEachDevice(&Device::Deliver);
+
+    const Micros now = platform.Get<Clock>().Monotonic();
+    const Micros elapsed = std::llround(double(now - std::exchange(lastFrame, now)) * timeScale);
+    frameSeconds = ToSeconds(elapsed);
+    world->scheduler.BeginFrame(now);
+    AdvanceTime(world->scheduler.Now() + elapsed);
+
+    ForEachSystem(&System::HandleInput);
+
+    Run([&] { world->Update(frameSeconds); });
+    for (bool more = true; more;) Run([&] { more = world->scheduler.ResumeNextReady(); });
+    Run([&] { scenes.Advance(); });
+    ForEachSystem([&](System& system) { system.Update(frameSeconds); });
+
+    ForEachDevice(&Device::Present);
+}
+
+void App::Run(const std::function<void()>& callback) {
+    const Scope scope(*this);
+    ++callbackDepth;
+    LogExceptions(callback);
+    if (callbackDepth == 1) world->Settle();
+    --callbackDepth;
+}
+
+void App::AdvanceTime(Micros until) {
+    Scheduler& scheduler = world->scheduler;
+    while (std::min(nextStep, scheduler.NextDue()) <= until) {
+        if (nextStep <= scheduler.NextDue()) {
+            RunFixedStep();
+        } else {
+            Run([&] { scheduler.RunNext(); });
+        }
+    }
+    scheduler.AdvanceTo(until);
+    world->step.fraction = 1 - float(nextStep - until) / Time::kFixedStep;
+}
+
+void App::RunFixedStep() {
+    world->scheduler.AdvanceTo(nextStep);
+    nextStep += Time::kFixedStep;
+    ++world->step.number;
+    world->step.running = true;
+    Run([&] { world->FixedUpdate(); });
+    ForEachSystem(&System::FixedStep);
+    world->step.running = false;
+}
+
+void App::AddSystem(std::size_t slot, SystemOrder order, std::unique_ptr<System> system) {
+    if (slot >= systemsByType.size()) systemsByType.resize(slot + 1);
+    systemsByType[slot] = system.get();
+    systems.insert(std::ranges::upper_bound(systems, order, {}, &OrderedSystem::order),
+                   {order, std::move(system)});
+}
+
+// Systems and devices call into the game through `Run` themselves, each callback on its own.
+void App::ForEachSystem(const std::function<void(System&)>& call) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        System& system = *systems[i].system;
+        LogExceptions([&] { call(system); });
+        world->Settle();
+        // A system made meanwhile may have taken an earlier place.
+        while (systems[i].system.get() != &system) ++i;
+    }
+}
+
+void App::ForEachDevice(void (Device::*call)()) {
+    for (const auto& device : platform.Devices()) {
+        LogExceptions([&] { (*device.*call)(); });
+        world->Settle();
+    }
+}
+
+}  // namespace zq

@@ -1,0 +1,47 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+
+#include "engine/core/random.h"
+
+namespace zq::headless {
+namespace {
+
+constexpr std::size_t kLinesKept = 2000;
+
+class SimulatedClock final : public Clock {
+public:
+    SimulatedClock(std::shared_ptr<const SimulatedTime> time, Micros offset)
+        : time(std::move(time)), offset(offset) {}
+
+    Micros Monotonic() const override { return time->now; }
+    Micros Unix() const override { return SimulatedTime::kUnixAtStart + offset + time->now; }
+
+private:
+    std::shared_ptr<const SimulatedTime> time;
+    Micros offset;
+};
+
+}  // namespace
+
+void RecordedLog::Write(LogLevel level, std::string_view line) {
+    if (lines.size() >= 2 * kLinesKept) lines.erase(lines.begin(), lines.end() - kLinesKept);
+    lines.emplace_back(line);
+    if (level == LogLevel::Error) errors.emplace_back(line);
+    if (echo) Log::ToStandardError(level, line);
+}
+
+bool RecordedLog::Contains(std::string_view text) const {
+    return std::ranges::any_of(lines,
+                               [&](const auto& line) { return line.find(text) != line.npos; });
+}
+
+Platform MakeHeadlessPlatform(const HeadlessOptions& options) {
+    Platform platform;
+    platform.Add<LogSink, RecordedLog>();
+    platform.Add<Clock, SimulatedClock>(options.time, options.wallClockOffset);
+    platform.Add<Random>(options.seed);
+    return platform;
+}
+
+}  // namespace zq::headless

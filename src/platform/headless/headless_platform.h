@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+
+namespace zq::headless {
+
+/// Time that passes only when it is told to. Phones that share one live in the same world.
+struct SimulatedTime {
+    static constexpr Micros kUnixAtStart = 1'800'000'000 * kMicrosPerSecond;
+
+    Micros now = 0;
+};
+
+/// Keeps a phone's log for whoever wants to look into it.
+class RecordedLog final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+
+    /// Whether a recent line of any level holds `text`.
+    bool Contains(std::string_view text) const;
+
+    std::vector<std::string> lines;  ///< The oldest are dropped, so that a long run stays small.
+    std::vector<std::string> errors;
+    bool echo = false;  ///< Also write to standard error.
+};
+
+struct HeadlessOptions {
+    std::shared_ptr<SimulatedTime> time = std::make_shared<SimulatedTime>();
+    /// How far this phone's wall clock is ahead of the true time.
+    Micros wallClockOffset = 0;
+    std::uint64_t seed = 1;
+};
+
+/// A phone without pixels or sound, on a simulated clock: all that it does follows from the
+/// options.
+Platform MakeHeadlessPlatform(const HeadlessOptions& options = {});
+
+}  // namespace zq::headless
