@@ -1,0 +1,238 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/register.h"
+#include "tests/support/test_app.h"
+
+namespace zq {
+namespace {
+
+using test::ContentOf;
+using test::TestApp;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Outlives scenes and keeps what the other components have to say.
+class Diary final : public Component, public Persistent<Diary> {
+public:
+    static void Write(std::string line) {
+        if (instance()) instance()->lines.push_back(std::move(line));
+    }
+    static std::vector<std::string> Take() { return std::exchange(instance()->lines, {}); }
+
+    Event<int> pageTurned;
+
+private:
+    std::vector<std::string> lines;
+};
+REGISTER_COMPONENT(Diary)
+
+/// Notes the stages of its life, and may bring another object along.
+class Witness final : public Component {
+public:
+    static void Describe(Fields<Witness>& fields) { fields.Add("brings", &Witness::brings); }
+
+    void Note(std::string_view what) { Diary::Write(fmt::format("{} {}", Name(), what)); }
+    Routine NoteAfter(float seconds) {
+        co_await Seconds(seconds);
+        Note("waited");
+    }
+
+private:
+    void OnCreate() override { Note("created"); }
+    void Start() override {
+        if (brings) Instantiate(*brings);
+        Note("started");
+    }
+    void OnDestroy() override { Note("gone"); }
+
+    const Template* brings = nullptr;
+};
+REGISTER_COMPONENT(Witness)
+
+/// Mixes fixed steps with waits and delayed calls, some of which fall on a step's very instant.
+class Juggler final : public Component {
+    void Start() override {
+        InvokeRepeating(0.08f, 0.1f, [] { Note("repeat"); });
+    }
+    void FixedUpdate() override {
+        Note("step");
+        Object().SetPosition(Position() + Vector3{1, 0, 0});
+        if (++steps % 5 != 0) return;
+        StartRoutine(WaitTwice());
+        Invoke(0.04f, [] { Note("call"); });
+    }
+    Routine WaitTwice() {
+        co_await Seconds(0.04f);
+        Note("wait");
+        co_await Seconds(0.013f);
+        Note("second wait");
+    }
+    static void Note(std::string_view what) {
+        Diary::Write(fmt::format("{} {}", Time::Now() / 1000, what));
+    }
+
+    int steps = 0;
+};
+REGISTER_COMPONENT(Juggler)
+
+std::shared_ptr<const Content> Stage() {
+    static const auto content = ContentOf(R"(
+Diary: {Diary: {}}
+Juggler: {Juggler: {}}
+Guest: {Witness: {}}
+Party:
+  children:
+    Host: {Witness: {brings: Guest}}
+    Cook: {Witness: {}}
+    Sleeper: {active: false, Witness: {}}
+)",
+                                          R"(
+Hall: {buildIndex: 0, children: {Diary: {base: Diary}, Porter: {base: Guest}}}
+Garden: {buildIndex: 1, children: {Diary: {base: Diary}, Gardener: {base: Guest}}}
+)");
+    return content;
+}
+
+struct Phone : TestApp {
+    Phone() : TestApp(Stage()) { Spawn("Diary"); }
+
+    Witness& SpawnGuest() {
+        Witness& guest = *Spawn("Guest").GetComponent<Witness>();
+        Diary::Take();
+        return guest;
+    }
+};
+
+std::vector<std::string> JuggleForThreeSeconds(int framesPerSecond, bool stall) {
+    Phone phone;
+    phone.framePeriod = kMicrosPerSecond / framesPerSecond;
+    phone.Spawn("Juggler");
+    phone.RunFor(1);
+    if (stall) phone.RunFrame(kMicrosPerSecond);
+    phone.RunFor(stall ? 1 : 2);
+    return Diary::Take();
+}
+
+TEST(App, ThingsFallDueInOneOrderAtAnyFrameRate) {
+    const auto expected = JuggleForThreeSeconds(25, false);
+    EXPECT_THAT(std::vector(expected.begin(), expected.begin() + 13),
+                ElementsAre("40 step", "80 step", "80 repeat", "120 step", "160 step", "180 repeat",
+                            "200 step", "240 step", "240 wait", "240 call", "253 second wait",
+                            "280 step", "280 repeat"));
+
+    for (const int rate : {7, 30, 144}) {
+        EXPECT_EQ(JuggleForThreeSeconds(rate, false), expected) << rate;
+        EXPECT_EQ(JuggleForThreeSeconds(rate, true), expected) << rate << " with a stall";
+    }
+}
+
+TEST(App, TwoInOneProcessDoNotTouchEachOther) {
+    Phone first;
+    Diary* const firstDiary = Diary::instance();
+    first.Spawn("Juggler");
+    Time::SetScale(2);
+
+    Phone second;
+    EXPECT_NE(Diary::instance(), firstDiary);
+    first.RunFor(0.04f);
+    EXPECT_EQ(Time::Now(), 0);
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_THAT(Diary::Take(), IsEmpty());
+
+    const App::Scope running(first.app);
+    EXPECT_THAT(Diary::Take(), ElementsAre("40 step", "80 step", "80 repeat"));
+}
+
+TEST(App, ObjectsStartInCreationOrderAfterTheCallbackAndThenTheDestroyedGo) {
+    Phone phone;
+    Witness& old = phone.SpawnGuest();
+    old.Object().SetName("Old");
+
+    phone.app.Run([&] {
+        Destroy(old.Object());
+        Instantiate(*GetContent().Find<Template>("Party"));
+        Diary::Write("callback ends");
+    });
+
+    EXPECT_THAT(Diary::Take(),
+                ElementsAre("Host created", "Cook created", "callback ends", "Guest# created",
+                            "Host started", "Cook started", "Guest# started", "Old gone"));
+}
+
+TEST(App, WhatAnObjectWaitsForEndsWithIt) {
+    Phone phone;
+    const Ref<Witness> guest = phone.SpawnGuest();
+    Witness* const raw = guest.Get();
+    guest->Invoke(1, [raw] { raw->Note("called"); });
+    guest->StartRoutine(guest->NoteAfter(1));
+    Diary::instance()->pageTurned.Subscribe(*guest, [raw](int) { raw->Note("told"); });
+    auto answer = WhileAlive(*guest, [raw] { raw->Note("answered"); });
+
+    phone.app.Run([&] { Destroy(guest->Object()); });
+    EXPECT_THAT(Diary::Take(), ElementsAre("Guest# gone"));
+    phone.SpawnGuest();  // Takes over the freed slots.
+    Diary::instance()->pageTurned.Raise(1);
+    answer();
+    phone.RunFor(2);
+
+    EXPECT_FALSE(guest);
+    EXPECT_THAT(Diary::Take(), IsEmpty());
+}
+
+TEST(App, HidingAnObjectEndsItsRoutinesButNotItsDelayedCalls) {
+    Phone phone;
+    Witness& guest = phone.SpawnGuest();
+    guest.Invoke(1, [&] { guest.Note("called"); });
+    guest.StartRoutine(guest.NoteAfter(1));
+
+    guest.Object().SetActive(false);
+    phone.RunFor(2);
+
+    EXPECT_THAT(Diary::Take(), ElementsAre("Guest# called"));
+}
+
+TEST(App, AnEmptyHandleEndsOnlyItsOwnCallback) {
+    Phone phone;
+    Witness& guest = phone.SpawnGuest();
+    guest.Invoke(0.01f, [] { Ref<Witness>()->Note("never"); });
+    guest.Invoke(0.01f, [&] { guest.Note("called"); });
+
+    phone.RunFrame();
+
+    EXPECT_THAT(phone.TakeErrors(), ElementsAre(HasSubstr("A callback failed")));
+    EXPECT_THAT(Diary::Take(), ElementsAre("Guest# called"));
+}
+
+TEST(App, WhatAStepMovedIsDrawnBetweenItsLastTwoPlaces) {
+    Phone phone;
+    const SceneObject& juggler = phone.Spawn("Juggler");
+
+    phone.RunFrame(2 * Time::kFixedStep + Time::kFixedStep / 4);
+
+    EXPECT_FLOAT_EQ(juggler.DrawnPose().position.x, 1.25f);
+    EXPECT_EQ(juggler.Position().x, 2);
+}
+
+TEST(SceneLoader, AHeldSceneWaitsAndPersistentObjectsStay) {
+    Phone phone;
+    const Diary* const diary = Diary::instance();
+    phone.LoadScene("Hall");
+    Diary::Take();
+
+    const auto load = phone.app.Scenes().LoadAsync(1);
+    load->allowSceneActivation = false;
+    phone.RunFor(1);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(phone.app.Scenes().ActiveName(), "Hall");
+    EXPECT_THAT(Diary::Take(), IsEmpty());
+
+    load->allowSceneActivation = true;
+    phone.RunFrame();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_THAT(Diary::Take(), ElementsAre("Porter gone", "Gardener created", "Gardener started"));
+    EXPECT_THAT(SceneRoot().GetComponentsInChildren<Diary>(true), ElementsAre(diary));
+}
+
+}  // namespace
+}  // namespace zq
