@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/platform.h"
+#include "engine/json/json.h"
+
+namespace zq::online {
+
+/// One thing asked of the back-end. docs/protocol.md lists the attributes of each kind.
+struct BackendCall {
+    enum class Kind {
+        Event,
+        DeviceLogin,
+        SetAccountUserName,
+        GameServicesLogin,
+        SocialNetworkLogin,
+        SocialUnlink,
+        PurchaseValidation,
+    };
+
+    Kind kind = Kind::Event;
+    std::string eventKey;
+    Json attributes = Json::Object{};
+    /// Real milliseconds after which the call is answered with errors; 0 for no limit.
+    int timeoutMs = 0;
+};
+
+/// What came back. It never holds a secret, so all of it may be logged.
+struct BackendAnswer {
+    bool HasErrors() const { return !errors.IsNull(); }
+    /// No errors, and the script data's "isSuccess" is true.
+    bool IsSuccess() const { return !HasErrors() && scriptData["isSuccess"].As<bool>(); }
+    /// The whole answer as one line of JSON.
+    std::string Text() const;
+
+    Json errors;
+    Json scriptData;
+    std::string userId;      ///< From a login or a link.
+    bool newPlayer = false;  ///< From a device login.
+};
+
+/// The phone's end of the back-end, which keeps the player's progress. Calls reach it in the order
+/// in which they are sent, and are never repeated.
+class BackendService : public Device {
+public:
+    using Callback = std::function<void(const BackendAnswer&)>;
+
+    /// Whether the back-end can be reached. While it cannot, the service keeps trying.
+    virtual bool IsAvailable() const = 0;
+    virtual bool IsAuthenticated() const = 0;
+
+    /// `done` runs exactly once, at the start of a later frame.
+    virtual void Send(BackendCall call, Callback done) = 0;
+
+    /// Calls sent from now on wait for `Reconnect`. The login is kept.
+    virtual void Disconnect() = 0;
+    virtual void Reconnect() = 0;
+};
+
+}  // namespace zq::online

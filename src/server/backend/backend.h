@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "server/backend/economy.h"
+#include "server/backend/message.h"
+#include "server/backend/store.h"
+#include "server/settings.h"
+#include "server/util/dice.h"
+
+namespace zq::server {
+
+/// The judge of every player's progress. It turns requests into answers by the rules in
+/// backend/rules/, and keeps nothing about a player between two requests outside its store. It
+/// knows no network and no thread; one thread uses it at a time.
+class Backend {
+public:
+    /// Unix milliseconds.
+    using Clock = std::function<int64_t()>;
+
+    /// A back-end on the system's clock whose draws nobody can foresee.
+    Backend(Economy economy, Settings settings, std::unique_ptr<Store> store);
+    Backend(Economy economy, Settings settings, std::unique_ptr<Store> store, Clock clock,
+            uint64_t seed);
+
+    /// Never throws. A request that is not answered with 200 has changed nothing.
+    Response Handle(const Request& request);
+
+    /// Handles the requests in order, each all or nothing, and waits for the disk once for all.
+    std::vector<Response> HandleAll(std::span<const Request> requests);
+
+    /// Changes the player of a device outside the rules, making the player if the device is new.
+    /// No request leads here: it sets the stage for tests and tools.
+    void EditPlayer(const std::string& deviceId, const std::function<void(Player&)>& edit);
+
+    Economy economy;
+    Settings settings;
+
+private:
+    Response Answer(const Request& request);
+    Response Dispatch(const Request& request);
+
+    std::unique_ptr<Store> store;
+    Clock clock;
+    Dice dice;
+};
+
+}  // namespace zq::server

@@ -1,0 +1,165 @@
+// The player's own record: reading it, the name, the deck, and levels of cards and player.
+
+#include <algorithm>
+
+#include "server/backend/rules/rules.h"
+
+namespace zq::server {
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EnvConfig, gameStartTimeDelayMilliSeconds,
+                                   gameNoStartAfterMatchFoundSeconds, photonRegion,
+                                   findOpponentMinTime, findOpponentMaxTime, juniorPlayerMaxMedal,
+                                   searchOpponentRelativeMedal, fakeOpponentDeployInterval)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(BalanceRow, prefabName, prefabType, damage, health, moveSpeed,
+                                   fireRate, spawnArmyBaseLevel)
+
+namespace {
+
+constexpr int kShortestName = 3;
+constexpr int kLongestName = 16;
+constexpr std::array kDeckSlots = {"general", "army1", "army2", "army3", "army4",
+                                   "army5",   "army6", "army7", "army8"};
+constexpr std::array kStages = {
+    "1_FirstTimeTraining", "2_FinishWar",           "3_OpenTresureBox", "4_UpgradeToLevelTwo",
+    "5_AttackButtonClick", "6_UpgradeToLevelThree", "7_LoginTwice"};
+
+Json UserInfoRecord(const Call& call) {
+    const Player& player = call.player;
+    const LevelStep step = call.economy.PlayerStep(player.level);
+    const bool isPriorityTester = call.settings.priorityTesters.contains(player.userId);
+    Json record;
+    record["name"] = player.name;
+    record["level"] = player.level;
+    record["amount"] = player.progress;
+    record["upgradeAmount"] = step.progress;
+    record["upgradeCoin"] = step.coins;
+    record["warZone"] = call.economy.WarZone(player.medals);
+    record["gem"] = player.gems;
+    record["coin"] = player.coins;
+    record["medal"] = player.medals;
+    record["nextFreeBoxTime"] = player.nextFreeBoxTime;
+    record["firstTimeLogin"] = player.isFirstLogin;
+    record["playerId"] = player.userId;
+    record["countryCode"] = player.country;
+    record["isTester"] = isPriorityTester || call.settings.testers.contains(player.userId);
+    record["isPriorityTester"] = isPriorityTester;
+    return record;
+}
+
+Response GetUserData(Call& call) {
+    Json data;
+    data["userInfo"] = UserInfoRecord(call);
+    for (size_t slot = 0; slot < call.player.slots.size(); ++slot) {
+        data["treasureBoxs"].push_back(SlotRecord(call, slot));
+    }
+    data["minVersionCode"] = call.settings.minVersionCode;
+    data["adRewardRemaining"] =
+        std::max(0, call.economy.gemVideosPerDay - call.player.gemVideosWatched);
+    data["rewardGemCount"] = call.economy.gemsPerVideo;
+    data["envConfig"] = call.settings.envConfig;
+
+    // The cards are most of the answer. As a tree of JSON values they would be most of its cost.
+    std::string body = R"({"scriptData":{"cards":[)";
+    for (const CardKind& card : call.economy.cards) {
+        body.append(CardText(call.economy, card, call.player.Card(card.name))).push_back(',');
+    }
+    body.back() = ']';
+    body.append(",").append(ToText(data), 1).append("}");
+    return {status::kOk, std::move(body)};
+}
+
+/// `name` is valid UTF-8, as it came through the JSON parser.
+bool IsPlayerName(const std::string& name) {
+    int characters = 0;
+    unsigned char previous = 0;
+    for (const unsigned char byte : name) {
+        const bool isControl = byte < 0x20 || byte == 0x7f || (previous == 0xc2 && byte < 0xa0);
+        if (isControl) return false;
+        if ((byte & 0xc0) != 0x80) ++characters;
+        previous = byte;
+    }
+    return characters >= kShortestName && characters <= kLongestName && name.front() != ' ' &&
+           name.back() != ' ';
+}
+
+Response ChangeUserName(Call& call) {
+    call.player.name = call.Text("userName");
+    if (!IsPlayerName(call.player.name)) throw Invalid("userName");
+    return ScriptData();
+}
+
+std::vector<Attribute> DeckAttributes() {
+    std::vector<Attribute> attributes;
+    for (const char* slot : kDeckSlots) attributes.push_back({slot});
+    return attributes;
+}
+
+Response SetChooseCard(Call& call) {
+    std::vector<std::string> deck;
+    for (const char* slot : kDeckSlots) {
+        std::string name = call.Text(slot);
+        if (!name.empty()) {
+            const bool wantsArmy = !deck.empty();
+            if (call.Card(slot).isArmy != wantsArmy || std::ranges::count(deck, name) > 0)
+                throw Invalid(slot);
+            if (call.player.Card(name).level == 0)
+                throw Rejection{status::kConflict, slot, "not found yet"};
+        }
+        deck.push_back(std::move(name));
+    }
+    call.player.deck = std::move(deck);
+    return ScriptData();
+}
+
+Response ArmyPrefabProperty(Call& call) {
+    return ScriptData({{"armyPrefabPropertys", call.settings.armyBalance},
+                       {"generalPrefabPropertys", call.settings.generalBalance}});
+}
+
+Response UpgradeCard(Call& call) {
+    const CardKind& card = call.Card("cardName");
+    OwnedCard owned = call.player.Card(card.name);
+    const LevelStep step = call.economy.CardStep(card.rarity, owned.level);
+    if (owned.copies < step.copies) throw Refusal{"not enough cards"};
+    call.SpendCoins(step.coins);
+    owned = {owned.level + 1, owned.copies - step.copies};
+    call.player.cards[card.name] = owned;
+    call.player.AddProgress(step.progress);
+    return ScriptData({{"isSuccess", true},
+                       {"card", CardRecord(call.economy, card, owned)},
+                       {"usedCoin", step.coins},
+                       {"upgradeMedal", step.progress}});
+}
+
+Response UpgradeUser(Call& call) {
+    const LevelStep step = call.economy.PlayerStep(call.player.level);
+    if (call.player.progress < step.progress) throw Refusal{"not enough progress"};
+    call.SpendCoins(step.coins);
+    call.player.progress -= step.progress;
+    ++call.player.level;
+    return ScriptData({{"isSuccess", true}, {"userInfo", UserInfoRecord(call)}});
+}
+
+Response RecordCompletStage(Call& call) {
+    const std::string stage = call.Text("stage");
+    if (std::ranges::count(kStages, stage) == 0) throw Invalid("stage");
+    call.player.stages.insert(stage);
+    return ScriptData();
+}
+
+}  // namespace
+
+std::span<const Route> ProfileRoutes() {
+    static const Route routes[] = {
+        {EventPath("GetUserData"), GetUserData},
+        {EventPath("ChangeUserName"), ChangeUserName, {{"userName"}}},
+        {EventPath("SetChooseCard"), SetChooseCard, DeckAttributes()},
+        {EventPath("ArmyPrefabProperty"), ArmyPrefabProperty},
+        {EventPath("UpgradeCard"), UpgradeCard, {{"cardName"}}},
+        {EventPath("UpgradeUser"), UpgradeUser},
+        {EventPath("RecordCompletStage"), RecordCompletStage, {{"stage"}}},
+    };
+    return routes;
+}
+
+}  // namespace zq::server

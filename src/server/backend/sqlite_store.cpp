@@ -1,0 +1,294 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <SQLiteCpp/VariadicBind.h>
+#include <fmt/core.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "server/backend/store.h"
+#include "server/util/json.h"
+#include "server/util/secrets.h"
+
+namespace zq::server {
+
+void to_json(Json& json, const OwnedCard& card) { json = {card.level, card.copies}; }
+void from_json(const Json& json, OwnedCard& card) { card = {json.at(0), json.at(1)}; }
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SlotBox, kind, warZone, opensAt, isFirst)
+// The fields that no query looks at are kept as one JSON text. A new one needs a migration that
+// gives the stored players a value for it.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Player, accountName, isFirstLogin, progress, coins, gems, cards,
+                                   deck, stake, boxesWon, slots, nextFreeBoxTime, day,
+                                   gemVideosWatched, dailyCardsBought, adSet, adCopiesTaken, stages)
+
+namespace {
+
+/// Entry n takes the schema from version n to n + 1. Released entries never change.
+constexpr std::array kMigrations = {R"(
+    CREATE TABLE players (
+        key INTEGER PRIMARY KEY, user_id TEXT NOT NULL UNIQUE, country TEXT NOT NULL,
+        medals INTEGER NOT NULL, level INTEGER NOT NULL, name TEXT NOT NULL, state TEXT NOT NULL);
+    CREATE INDEX world_ranking ON players (medals DESC);
+    CREATE INDEX country_ranking ON players (country, medals DESC);
+    CREATE TABLE medal_counts (
+        country TEXT, width INTEGER, band INTEGER, players INTEGER NOT NULL,
+        PRIMARY KEY (country, width, band)) WITHOUT ROWID;
+    CREATE TABLE devices (
+        id_hash TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE,
+        token_expires_at INTEGER NOT NULL, player INTEGER NOT NULL) WITHOUT ROWID;
+    CREATE TABLE identities (
+        system TEXT, hash TEXT, player INTEGER NOT NULL,
+        PRIMARY KEY (system, hash), UNIQUE (player, system)) WITHOUT ROWID;
+    CREATE TABLE orders (order_id TEXT PRIMARY KEY, player INTEGER NOT NULL) WITHOUT ROWID;
+)"};
+
+/// `medal_counts` holds how many players have each medal count, and how many are in each band of
+/// this width, so a rank is two short sums however many players there are.
+constexpr int kBandWidth = 64;
+
+/// The rows of a running statement. Letting go of them frees the statement for its next use.
+struct ResetStatement {
+    void operator()(SQLite::Statement* statement) const { statement->tryReset(); }
+};
+using Rows = std::unique_ptr<SQLite::Statement, ResetStatement>;
+
+void Migrate(SQLite::Database& database, size_t from) {
+    for (size_t version = from; version < kMigrations.size(); ++version) {
+        SQLite::Transaction transaction(database);
+        database.exec(kMigrations[version]);
+        database.exec(fmt::format("PRAGMA user_version = {}", version + 1));
+        transaction.commit();
+    }
+}
+
+/// The file only gets its name once it is whole, so a file without a schema is always damage.
+void CreateDatabaseFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (fs::exists(path + "-wal")) throw std::runtime_error("it is missing, but its log is there");
+    const std::string draft = path + ".new";
+    fs::remove(draft);
+    {
+        SQLite::Database database(draft, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+        database.exec("PRAGMA journal_mode = MEMORY");
+        Migrate(database, 0);
+    }
+    fs::rename(draft, path);
+    SyncFolderOf(path);
+}
+
+SQLite::Database OpenDatabaseFile(const std::string& path) {
+    if (!std::filesystem::exists(path)) CreateDatabaseFile(path);
+    // SQLite would take an empty file for a new database, and delete the log beside it.
+    if (std::filesystem::file_size(path) == 0) throw std::runtime_error("the file is empty");
+    SQLite::Database database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+    database.exec("PRAGMA locking_mode = EXCLUSIVE");
+    const int version = database.execAndGet("PRAGMA user_version").getInt();
+    if (version < 1) throw std::runtime_error("it is not a database of this game");
+    if (version > std::ssize(kMigrations)) throw std::runtime_error("a newer version wrote it");
+    if (database.execAndGet("PRAGMA quick_check(1)").getString() != "ok") {
+        throw std::runtime_error("it is damaged");
+    }
+    database.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    database.exec("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -32768");
+    // Takes the lock now, so that a second process is refused at its start.
+    database.exec("BEGIN EXCLUSIVE; COMMIT");
+    Migrate(database, version);
+    return database;
+}
+
+class SqliteStore final : public Store {
+public:
+    explicit SqliteStore(SQLite::Database database) : database(std::move(database)) {}
+
+    void Begin() override {
+        if (depth > 0) RequireTransaction();
+        Run(depth == 0 ? "BEGIN" : "SAVEPOINT inner");
+        ++depth;
+    }
+
+    void Commit() override {
+        RequireTransaction();
+        Run(depth == 1 ? "COMMIT" : "RELEASE inner");
+        --depth;
+    }
+
+    void Rollback() noexcept override {
+        if (--depth > 0 && database.tryExec("ROLLBACK TO inner; RELEASE inner") == SQLITE_OK)
+            return;
+        database.tryExec("ROLLBACK");
+    }
+
+    void AddPlayer(Player& player) override {
+        Run("INSERT INTO players (user_id, country, medals, level, name, state) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            player.userId, player.country, player.medals, player.level, player.name,
+            ToText(player));
+        player.key = database.getLastInsertRowid();
+        Count(player.country, player.medals, 1);
+    }
+
+    Player LoadPlayer(int64_t key) override {
+        const Rows row = OneRow(
+            "SELECT user_id, country, medals, level, name, state FROM players WHERE key = ?", key);
+        Player player = Json::parse(row->getColumn(5).getText());
+        player.key = key;
+        player.userId = row->getColumn(0).getString();
+        player.country = row->getColumn(1).getString();
+        player.medals = row->getColumn(2);
+        player.level = row->getColumn(3);
+        player.name = row->getColumn(4).getString();
+        return player;
+    }
+
+    void SavePlayer(const Player& player) override {
+        Rerank(player);
+        Run("UPDATE players SET level = ?, name = ?, state = ? WHERE key = ?", player.level,
+            player.name, ToText(player), player.key);
+    }
+
+    std::optional<DeviceRecord> FindDevice(const std::string& idHash) override {
+        return ReadDevice(Query("SELECT * FROM devices WHERE id_hash = ?", idHash));
+    }
+
+    std::optional<DeviceRecord> FindSession(const std::string& tokenHash) override {
+        return ReadDevice(Query("SELECT * FROM devices WHERE token_hash = ?", tokenHash));
+    }
+
+    void SaveDevice(const DeviceRecord& device) override {
+        Run("INSERT OR REPLACE INTO devices VALUES (?, ?, ?, ?)", device.idHash, device.tokenHash,
+            device.tokenExpiresAt, device.player);
+    }
+
+    std::optional<int64_t> FindIdentity(const std::string& system,
+                                        const std::string& hash) override {
+        const Rows rows =
+            Query("SELECT player FROM identities WHERE system = ? AND hash = ?", system, hash);
+        if (!rows->executeStep()) return std::nullopt;
+        return rows->getColumn(0).getInt64();
+    }
+
+    void LinkIdentity(int64_t player, const std::string& system, const std::string& hash) override {
+        UnlinkIdentity(player, system);
+        Run("INSERT INTO identities VALUES (?, ?, ?)", system, hash, player);
+    }
+
+    void UnlinkIdentity(int64_t player, const std::string& system) override {
+        Run("DELETE FROM identities WHERE player = ? AND system = ?", player, system);
+    }
+
+    bool AddOrder(const std::string& orderId, int64_t player) override {
+        return Run("INSERT OR IGNORE INTO orders VALUES (?, ?)", orderId, player) > 0;
+    }
+
+    std::vector<Standing> Leaders(const std::string& country, int count) override {
+        const Rows rows =
+            country.empty() ? Query(
+                                  "SELECT key, name, level, medals FROM players "
+                                  "ORDER BY medals DESC, key LIMIT ?",
+                                  count)
+                            : Query(
+                                  "SELECT key, name, level, medals FROM players WHERE country = ? "
+                                  "ORDER BY medals DESC, key LIMIT ?",
+                                  country, count);
+        std::vector<Standing> leaders;
+        while (rows->executeStep()) {
+            leaders.push_back({rows->getColumn(0).getInt64(), rows->getColumn(1).getString(),
+                               rows->getColumn(2), rows->getColumn(3)});
+        }
+        return leaders;
+    }
+
+    int PlayersAbove(const std::string& country, int medals) override {
+        const auto sum = [&](int width, int above, int below) {
+            return OneRow(
+                       "SELECT coalesce(sum(players), 0) FROM medal_counts "
+                       "WHERE country = ? AND width = ? AND band > ? AND band < ?",
+                       country, width, above, below)
+                ->getColumn(0)
+                .getInt();
+        };
+        const int band = medals / kBandWidth;
+        return sum(1, medals, (band + 1) * kBandWidth) + sum(kBandWidth, band, INT32_MAX);
+    }
+
+private:
+    /// `sql` is a literal: its address names the prepared statement.
+    template <typename... Values>
+    Rows Query(const char* sql, const Values&... values) {
+        Rows rows(&statements.try_emplace(sql, database, sql).first->second);
+        if constexpr (sizeof...(values) > 0) SQLite::bind(*rows, values...);
+        return rows;
+    }
+
+    template <typename... Values>
+    Rows OneRow(const char* sql, const Values&... values) {
+        Rows rows = Query(sql, values...);
+        if (!rows->executeStep()) throw std::runtime_error("a row is missing from the database");
+        return rows;
+    }
+
+    /// Gives the number of rows changed.
+    template <typename... Values>
+    int Run(const char* sql, const Values&... values) {
+        return Query(sql, values...)->exec();
+    }
+
+    /// On a full disk SQLite may drop the whole transaction by itself. Whatever came next would
+    /// then be committed on its own, although its request is going to be answered with an error.
+    void RequireTransaction() const {
+        if (sqlite3_get_autocommit(database.getHandle())) {
+            throw std::runtime_error("the transaction was lost");
+        }
+    }
+
+    static std::optional<DeviceRecord> ReadDevice(const Rows& rows) {
+        if (!rows->executeStep()) return std::nullopt;
+        return DeviceRecord{rows->getColumn(0).getString(), rows->getColumn(1).getString(),
+                            rows->getColumn(2).getInt64(), rows->getColumn(3).getInt64()};
+    }
+
+    void Rerank(const Player& player) {
+        Rows row = OneRow("SELECT country, medals FROM players WHERE key = ?", player.key);
+        const std::string country = row->getColumn(0).getString();
+        const int medals = row->getColumn(1);
+        row.reset();
+        if (country == player.country && medals == player.medals) return;
+        Count(country, medals, -1);
+        Count(player.country, player.medals, 1);
+        Run("UPDATE players SET country = ?, medals = ? WHERE key = ?", player.country,
+            player.medals, player.key);
+    }
+
+    void Count(const std::string& country, int medals, int change) {
+        for (const std::string& scope : {std::string(), country}) {
+            for (const int width : {1, kBandWidth}) {
+                Run("INSERT INTO medal_counts VALUES (?, ?, ?, ?) "
+                    "ON CONFLICT DO UPDATE SET players = players + excluded.players",
+                    scope, width, medals / width, change);
+            }
+        }
+    }
+
+    SQLite::Database database;
+    std::unordered_map<const char*, SQLite::Statement> statements;
+    int depth = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenStore(const std::string& path) {
+    try {
+        return std::make_unique<SqliteStore>(OpenDatabaseFile(path));
+    } catch (const std::exception& error) {
+        throw std::runtime_error(fmt::format("cannot open {}: {}", path, error.what()));
+    }
+}
+
+std::unique_ptr<Store> OpenStoreInMemory() {
+    SQLite::Database database(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+    Migrate(database, 0);
+    return std::make_unique<SqliteStore>(std::move(database));
+}
+
+}  // namespace zq::server
