@@ -1,0 +1,291 @@
+#include "engine/navigation/crowd.h"
+
+#include <algorithm>
+
+namespace zq::navigation {
+namespace {
+
+constexpr int kStepsBetweenSearches = 12;
+/// Within this of its corner an agent searches in every step, so that it turns as soon as it can.
+constexpr float kNearCorner = 0.75f;
+/// How far from an obstacle's rim an agent begins to go round it.
+constexpr float kObstacleForesight = 0.75f;
+/// Units a step at which an agent leaves an obstacle that it finds itself in.
+constexpr float kEvictionStep = 0.1f;
+/// The part of an overlap of two agents that one step undoes.
+constexpr float kStiffness = 0.5f;
+/// Units a step at which standing agents that overlap make room.
+constexpr float kShuffleStep = 0.03f;
+/// As parts of the stride. A push is weaker than the stride, so no crowd holds an agent for good.
+constexpr float kStrongestPush = 0.85f;
+constexpr float kSidestep = 0.8f;
+constexpr float kTiny = 1e-4f;
+
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+Vector2 LeftOf(Vector2 v) { return {-v.y, v.x}; }
+/// 1 when `v` points to the left of `heading` or along it, else -1.
+float SideOf(Vector2 heading, Vector2 v) { return Dot(LeftOf(heading), v) >= 0 ? 1 : -1; }
+Vector2 Turned(Vector2 v, float cosine, float sine) { return v * cosine + LeftOf(v) * sine; }
+Vector2 AtMost(Vector2 v, float length) { return MoveTowards(Vector2{}, v, length); }
+
+/// A direction for parting two things on one spot, different for neighbouring numbers.
+Vector2 AnyDirection(int number) {
+    const float degrees = 137.5f * float(number);
+    return {CosDegrees(degrees), SinDegrees(degrees)};
+}
+
+}  // namespace
+
+void Crowd::Add(NavMeshAgent& agent) {
+    walkers.push_back({&agent});
+    bodies.reserve(walkers.capacity());
+}
+
+void Crowd::Remove(NavMeshAgent& agent) {
+    std::erase_if(walkers, [&](const Walker& walker) { return walker.agent == &agent; });
+}
+
+void Crowd::Add(NavMeshObstacle& obstacle) { discs.push_back({&obstacle}); }
+
+void Crowd::Remove(NavMeshObstacle& obstacle) {
+    std::erase_if(discs, [&](const Disc& disc) { return disc.obstacle == &obstacle; });
+}
+
+void Crowd::Add(NavMeshSurface& added) {
+    surface = &added;
+    ForgetPlaces();
+    mesh.emplace(added);
+}
+
+void Crowd::Remove(NavMeshSurface& removed) {
+    if (surface != &removed) return;
+    surface = nullptr;
+    ForgetPlaces();
+    mesh.reset();
+}
+
+void Crowd::ForgetPlaces() {
+    for (Walker& walker : walkers) walker = {walker.agent};
+}
+
+Vector3 Crowd::Sample(Vector3 point) const {
+    return mesh ? FromMaster(mesh->Nearest(ToMaster(point)).point, point.y) : point;
+}
+
+Vector2 Crowd::ToMaster(Vector3 point) const {
+    if (mirrored) point = point.Mirrored();
+    // Adding zero turns -0 into 0, the one value that the phones may hold differently.
+    return {point.x + 0.0f, point.z + 0.0f};
+}
+
+Vector3 Crowd::FromMaster(Vector2 point, float y) const {
+    const Vector3 inMasterFrame{point.x, y, point.y};
+    return mirrored ? inMasterFrame.Mirrored() : inMasterFrame;
+}
+
+const NavMesh* Crowd::MeshOf(const Walker& walker) const {
+    return mesh && !walker.agent->flies ? &*mesh : nullptr;
+}
+
+Place Crowd::Locate(const Walker& walker, Vector2 point) const {
+    const NavMesh* ground = MeshOf(walker);
+    return ground ? ground->Nearest(point) : Place{point};
+}
+
+// All decide from where all stood before the step, and only then do they move.
+void Crowd::FixedStep() {
+    if (walkers.empty()) return;
+    for (Disc& disc : discs) {
+        disc.center = ToMaster(disc.obstacle->Position());
+        disc.radius = disc.obstacle->radius;
+    }
+    for (Walker& walker : walkers) {
+        FollowObject(walker);
+        walker.stride = Stride(walker);
+    }
+    FillGrid();
+    for (int i = 0; i < int(walkers.size()); ++i) walkers[i].push = PushOn(i);
+    for (Walker& walker : walkers) {
+        Move(walker);
+        Turn(walker);
+    }
+}
+
+void Crowd::FollowObject(Walker& walker) const {
+    const Vector3 position = walker.agent->Position();
+    if (walker.isPlaced && position == walker.shownAt) return;
+    walker.place = Locate(walker, ToMaster(position));
+    walker.shownAt = position;
+    walker.isPlaced = true;
+    walker.route.reset();
+}
+
+Vector2 Crowd::Waypoint(Walker& walker) const {
+    const Vector2 destination = ToMaster(walker.agent->destination);
+    if (!walker.route || (walker.route->destination - destination).Length() > 1) {
+        walker.route = Route{destination, Locate(walker, destination)};
+    } else if (walker.route->destination != destination) {
+        walker.route->destination = destination;
+        walker.route->goal = Locate(walker, destination);
+    }
+
+    Route& route = *walker.route;
+    const NavMesh* ground = MeshOf(walker);
+    if (!ground || ground->Sees(walker.place, route.goal.point)) {
+        route.stepsToNextSearch = 0;
+        return route.goal.point;
+    }
+    const bool nearCorner = (route.corner - walker.place.point).Length() < kNearCorner;
+    if (--route.stepsToNextSearch <= 0 || nearCorner) {
+        route.corner = ground->NextCorner(walker.place, route.goal);
+        route.stepsToNextSearch = kStepsBetweenSearches;
+    }
+    return route.corner;
+}
+
+Vector2 Crowd::Stride(Walker& walker) const {
+    const NavMeshAgent& agent = *walker.agent;
+    if (agent.isStopped || !agent.hasDestination) return {};
+
+    const Vector2 way = Waypoint(walker) - walker.place.point;
+    const float distance = way.Length();
+    if (distance < kTiny) return {};
+    const Vector2 heading =
+        agent.flies ? way / distance : RoundObstacles(walker, way / distance, distance);
+    return heading * std::min(distance, agent.speed * Time::kFixedSeconds);
+}
+
+// Heads along a tangent of the nearest obstacle in the way.
+Vector2 Crowd::RoundObstacles(const Walker& walker, Vector2 heading, float distance) const {
+    const Disc* nearest = nullptr;
+    float nearestGap = kObstacleForesight;
+    for (const Disc& disc : discs) {
+        const Vector2 offset = disc.center - walker.place.point;
+        const float rim = disc.radius + walker.agent->radius;
+        const float ahead = Dot(offset, heading);
+        if (ahead <= 0 || std::abs(Dot(offset, LeftOf(heading))) >= rim) continue;
+        const float gap = offset.Length() - rim;
+        if (gap >= nearestGap || gap > distance) continue;
+        if ((walker.route->goal.point - disc.center).Length() < rim) continue;
+        nearest = &disc;
+        nearestGap = gap;
+    }
+    if (!nearest) return heading;
+
+    const Vector2 offset = nearest->center - walker.place.point;
+    const float rim = nearest->radius + walker.agent->radius;
+    float side = -SideOf(heading, offset);
+    if (mesh) {
+        // The shorter way round is no way where the obstacle stands against a wall.
+        const Vector2 abreast = nearest->center + LeftOf(heading) * (side * rim);
+        if ((mesh->Nearest(abreast).point - abreast).Length() > kEvictionStep) side = -side;
+    }
+    const float sine = std::min(1.0f, rim / offset.Length());
+    return Turned(offset / offset.Length(), std::sqrt(1 - sine * sine), side * sine);
+}
+
+void Crowd::FillGrid() {
+    cellSize = kTiny;
+    for (const Walker& walker : walkers) cellSize = std::max(cellSize, 2 * walker.agent->radius);
+
+    firstInCell.fill(-1);
+    bodies.clear();
+    for (const Walker& walker : walkers) {
+        const NavMeshAgent& agent = *walker.agent;
+        int& first = firstInCell[CellOf(walker.place.point)];
+        bodies.push_back({walker.place.point, agent.radius, walker.shownAt.y,
+                          walker.shownAt.y + agent.height, walker.stride != Vector2{}, first});
+        first = int(bodies.size()) - 1;
+    }
+}
+
+int Crowd::CellOf(Vector2 point, int right, int up) const {
+    const auto wrapped = [&](float coordinate, int shift) {
+        return int((std::int64_t(std::floor(coordinate / cellSize)) + shift) & (kGridSide - 1));
+    };
+    return wrapped(point.x, right) + wrapped(point.y, up) * kGridSide;
+}
+
+// Overlapping agents part, the smaller giving way more, and one that walks into another steps
+// aside.
+Vector2 Crowd::PushOn(int index) const {
+    const Body& own = bodies[index];
+    const Vector2 stride = walkers[index].stride;
+    Vector2 push;
+    for (int cell = 0; cell < 9; ++cell) {
+        int next = firstInCell[CellOf(own.point, cell % 3 - 1, cell / 3 - 1)];
+        for (; next >= 0; next = bodies[next].nextInCell) {
+            const Body& other = bodies[next];
+            const Vector2 offset = own.point - other.point;
+            const float reach = own.radius + other.radius;
+            if (offset.SquaredLength() >= reach * reach || next == index) continue;
+            if (other.bottom >= own.top || own.bottom >= other.top) continue;
+            if (other.isWalking && !own.isWalking) continue;
+
+            const float distance = offset.Length();
+            const Vector2 away = distance > kTiny ? offset / distance : AnyDirection(index);
+            const float share = own.isWalking == other.isWalking ? other.radius / reach : 1;
+            push += away * ((reach - distance) * share * kStiffness);
+
+            const float approach = -Dot(stride - walkers[next].stride, away);
+            if (approach > 0 && Dot(stride, away) < 0) {
+                push += LeftOf(away) * (SideOf(away, stride) * approach * share * kSidestep);
+            }
+        }
+    }
+    return AtMost(push, own.isWalking ? stride.Length() * kStrongestPush : kShuffleStep);
+}
+
+Vector2 Crowd::OutOfObstacles(const Walker& walker, Vector2 point) const {
+    for (const Disc& disc : discs) {
+        const Vector2 offset = point - disc.center;
+        float rim = disc.radius + walker.agent->radius;
+        if (offset.SquaredLength() >= rim * rim) continue;
+        if (walker.route && (walker.route->goal.point - disc.center).Length() < rim) {
+            rim = disc.radius;
+        }
+        const float distance = offset.Length();
+        if (distance >= rim) continue;
+        // From the very centre it leaves toward the middle of the field, alike for both sides.
+        const Vector2 away =
+            distance > kTiny ? offset / distance : Vector2{disc.center.x > 0 ? -1.0f : 1.0f, 0};
+        point += away * std::min(rim - distance, kEvictionStep + walker.stride.Length());
+    }
+    return point;
+}
+
+void Crowd::Move(Walker& walker) const {
+    const NavMeshAgent& agent = *walker.agent;
+    Vector2 move = walker.stride + walker.push;
+    if (walker.stride != Vector2{} && walker.push != Vector2{}) {
+        move = AtMost(move, agent.speed * Time::kFixedSeconds);
+    }
+    Vector2 target = walker.place.point + move;
+    if (!agent.flies) target = OutOfObstacles(walker, target);
+    if (target != walker.place.point) {
+        const NavMesh* ground = MeshOf(walker);
+        walker.place = ground ? ground->Slide(walker.place, target) : Place{target};
+    }
+
+    const Vector3 position = FromMaster(walker.place.point, walker.shownAt.y);
+    if (position == walker.shownAt) return;
+    agent.Object().SetPosition(position);
+    walker.shownAt = agent.Position();
+}
+
+void Crowd::Turn(const Walker& walker) const {
+    const NavMeshAgent& agent = *walker.agent;
+    if (walker.stride == Vector2{} || agent.angularSpeed <= 0) return;
+
+    const Vector2 facing = ToMaster(agent.Object().Forward());
+    Vector2 wanted = walker.stride / walker.stride.Length();
+    if ((facing - wanted).SquaredLength() < kTiny * kTiny) return;
+    const float degrees = std::min(agent.angularSpeed * Time::kFixedSeconds, 180.0f);
+    const float cosine = CosDegrees(degrees);
+    if (Dot(facing, wanted) < cosine) {
+        wanted = Turned(facing, cosine, SideOf(facing, wanted) * SinDegrees(degrees));
+    }
+    agent.Object().SetRotation(Rotation::Facing(FromMaster(wanted, 0)));
+}
+
+}  // namespace zq::navigation
