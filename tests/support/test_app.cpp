@@ -14,7 +14,7 @@ std::shared_ptr<const Content> GameContent() {
 }
 
 std::shared_ptr<const Content> GameContentWith(const std::string& templates) {
-    return Content::Load(Content::GameFolders(), {{"objects/test.yaml", templates}});
+    return Content::Load(Content::GameFolders(), {{"units/test.yaml", templates}});
 }
 
 std::shared_ptr<const Content> ContentOf(const std::string& templates, const std::string& scenes) {

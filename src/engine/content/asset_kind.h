@@ -2,7 +2,8 @@
 
 #include "engine/content/fields.h"
 
-/// Makes `Type` a kind of asset, read from the named folders of content/ and those below them.
+/// Makes `Type` a kind of asset, read from the named folders of content/ and those below them,
+/// or from single files.
 ///
 /// Each top-level key of a YAML file there is one asset. It is read by the type's
 /// `void Load(const DataNode&, ContentReader&)` or, without one, through its `Describe`. When the

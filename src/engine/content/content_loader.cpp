@@ -35,7 +35,7 @@ const AssetKind* KindOf(const fs::path& path) {
         const bool isRead = path.extension() == ".yaml" ||
                             (!kind.fileExtension.empty() && path.extension() == kind.fileExtension);
         const auto holds = [&](std::string_view folder) {
-            return path.generic_string().starts_with(std::string(folder) + "/");
+            return path == folder || path.generic_string().starts_with(std::string(folder) + "/");
         };
         if (isRead && std::ranges::any_of(kind.folders, holds)) return &kind;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/preferences.h"
 #include "engine/core/random.h"
 
 namespace zq::headless {
@@ -41,6 +42,10 @@ Platform MakeHeadlessPlatform(const HeadlessOptions& options) {
     platform.Add<LogSink, RecordedLog>();
     platform.Add<Clock, SimulatedClock>(options.time, options.wallClockOffset);
     platform.Add<Random>(options.seed);
+    platform.Add<AppPlatform, SimulatedAppPlatform>(options.language);
+    platform.Add<Preferences>(platform.Add<ProfileFiles, MemoryFiles>(
+        options.files ? options.files : std::make_shared<StoredFiles>()));
+    platform.Add<audio::AudioOutput, SilentAudio>(platform.Get<Clock>());
     return platform;
 }
 

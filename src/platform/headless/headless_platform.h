@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "platform/headless/headless_devices.h"
 
 namespace zq::headless {
 
@@ -34,6 +35,9 @@ struct HeadlessOptions {
     /// How far this phone's wall clock is ahead of the true time.
     Micros wallClockOffset = 0;
     std::uint64_t seed = 1;
+    SystemLanguage language = SystemLanguage::English;
+    /// The profile of an earlier run. Without one the phone is new.
+    std::shared_ptr<StoredFiles> files;
 };
 
 /// A phone without pixels or sound, on a simulated clock: all that it does follows from the

@@ -1,0 +1,15 @@
+#include "engine/core/app_platform.h"
+
+#include <utility>
+
+#include "engine/scene/app.h"
+
+namespace zq {
+
+void AppPlatform::Deliver() {
+    for (const auto& report : std::exchange(reports, {})) {
+        App::Current().Run([&] { report.first->Raise(report.second); });
+    }
+}
+
+}  // namespace zq

@@ -1,0 +1,170 @@
+#include "game/data/application_model.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/app_platform.h"
+#include "engine/core/random.h"
+#include "engine/scene/register.h"
+#include "game/data/debug_data.h"
+#include "game/data/game_preferences.h"
+#include "game/data/opponent_data_manager.h"
+
+namespace zq::data {
+namespace {
+
+constexpr int kFrameRate = 30;
+constexpr int kBattleLevelBonus = 1;
+constexpr int kCopiesForFirstUpgrade = 2;
+constexpr const char* kNoModel = "ApplicationModel is not initialised";
+
+template <class Cards>
+auto* FindCard(Cards& cards, std::string_view name) {
+    const auto found = std::ranges::find(cards, name, &Card::name);
+    return found == cards.end() ? nullptr : &*found;
+}
+
+std::optional<Card> CopyOf(const Card* card) { return card ? std::optional(*card) : std::nullopt; }
+
+ApplicationModel& Model() {
+    ApplicationModel* model = ApplicationModel::instance();
+    if (!model) throw std::logic_error(kNoModel);
+    return *model;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(ApplicationModel)
+
+void ApplicationModel::Describe(Fields<ApplicationModel>& fields) {
+    fields.Add("isDebug", &ApplicationModel::isDebug);
+    fields.Add("isFakeOpponent", &ApplicationModel::isFakeOpponent);
+    fields.Add("battleWarZone", &ApplicationModel::battleWarZone);
+}
+
+ApplicationModel* ApplicationModel::Instance() {
+    if (!instance()) Log::Error(kNoModel);
+    return instance();
+}
+
+void ApplicationModel::OnCreate() { GetDevice<AppPlatform>().targetFrameRate = kFrameRate; }
+
+void ApplicationModel::Start() {
+    if (!isDebug) return;
+    OpponentDataManager::instance()->GenerateOpponentDataForDebug();
+    userInfo = GenerateUserInfoForDebug();
+}
+
+std::optional<Card> ApplicationModel::GetArmyCard(std::string_view name) const {
+    return CopyOf(FindCard(armyCards, name));
+}
+
+std::optional<Card> ApplicationModel::GetGeneralCard(std::string_view name) const {
+    return CopyOf(FindCard(generalCards, name));
+}
+
+Card* ApplicationModel::GetArmyCardByName(std::string_view name) {
+    return FindCard(armyCards, name);
+}
+
+Card* ApplicationModel::GetCardByName(std::string_view name) {
+    Card* army = FindCard(armyCards, name);
+    return army ? army : FindCard(generalCards, name);
+}
+
+void ApplicationModel::ResetAllData() {
+    armyCards.clear();
+    generalCards.clear();
+}
+
+void ApplicationModel::AddCardAmount(std::string_view name, int amount) {
+    Card* card = GetCardByName(name);
+    if (!card) return;
+    if (card->level == 0) {
+        card->level = 1;
+        card->upgradeAmount = kCopiesForFirstUpgrade;
+    }
+    card->amount += amount;
+    UpdateMainCard(*card);
+}
+
+void ApplicationModel::UpdateCard(const Card& card) {
+    if (Card* army = FindCard(armyCards, card.name)) *army = card;
+    if (Card* general = FindCard(generalCards, card.name)) *general = card;
+    UpdateMainCard(card);
+}
+
+void ApplicationModel::ResetUsedGeneralLevelForTester(int level) {
+    if (!generalCards.empty()) generalCards[UsedGeneralIndex()].level = level;
+}
+
+std::size_t ApplicationModel::UsedGeneralIndex() const {
+    const Card* chosen = FindCard(generalCards, GamePreferences::GetDeckGeneral());
+    return chosen ? std::size_t(chosen - generalCards.data()) : 0;
+}
+
+std::vector<Card> ApplicationModel::DeckInSlotOrder() const {
+    std::vector<Card> deck;
+    for (int slot = 0; slot < GamePreferences::kArmySlots; ++slot) {
+        const Card* card = FindCard(armyCards, GamePreferences::GetDeckArmy(slot));
+        if (card) deck.push_back(*card);
+    }
+    return deck;
+}
+
+std::vector<Card> ApplicationModel::GetMyDeckCards() const {
+    std::vector<Card> deck = DeckInSlotOrder();
+    GetDevice<Random>().Shuffle(deck);
+    return deck;
+}
+
+std::vector<Card> ApplicationModel::GetUsedArmys() const {
+    if (isDebug) return GenerateCardForDebug();
+    std::vector<Card> deck = isFakeOpponent ? DeckInSlotOrder() : myDeckCards;
+    for (Card& card : deck) card.level += kBattleLevelBonus;
+    return deck;
+}
+
+Card ApplicationModel::GetUsedGeneral() const {
+    if (isDebug) return GenerateGeneralCardForDebug();
+    if (generalCards.empty()) throw std::logic_error("the player has no general");
+    Card general = generalCards[UsedGeneralIndex()];
+    general.level += kBattleLevelBonus;
+    return general;
+}
+
+void ApplicationModel::ReduceGem(int gems) {
+    userInfo.gem -= gems;
+    currencyReduced.Raise();
+}
+
+void ApplicationModel::ReduceCoin(int coins) {
+    userInfo.coin -= coins;
+    currencyReduced.Raise();
+}
+
+void ApplicationModel::SetupOpponentData(OpponentData opponent, int opponentWarZone) {
+    // A tester takes the other player's level. Both phones work it out alike, as towers have it.
+    if (opponent.isTester) opponent.level = userInfo.level + userInfo.medal % 2;
+    if (userInfo.isTester) userInfo.level = opponent.level + opponent.medal % 2;
+    OpponentDataManager::instance()->SetOpponentData(std::move(opponent));
+    battleWarZone = std::min(opponentWarZone, userInfo.warZone);
+    isOpponentLeft = false;
+    myDeckCards = GetMyDeckCards();
+}
+
+std::vector<Card> ApplicationModel::ReceiveOpponentRequestMyArmyLevel(
+    std::span<const std::string> names) const {
+    std::vector<Card> found;
+    for (const std::string& name : names) {
+        if (const Card* card = FindCard(armyCards, name)) found.push_back(*card);
+    }
+    return found;
+}
+
+UserInfo& UserInfoData::GetUserInfo() { return Model().userInfo; }
+
+const EnvConfig& EnvConfigData::GetEnvConfig() { return Model().envConfig; }
+void EnvConfigData::SetEnvConfig(EnvConfig config) { Model().envConfig = std::move(config); }
+
+}  // namespace zq::data

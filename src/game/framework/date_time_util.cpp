@@ -1,0 +1,24 @@
+#include "game/framework/date_time_util.h"
+
+#include <fmt/core.h>
+
+#include <chrono>
+
+#include "engine/core/platform.h"
+
+namespace zq::framework {
+
+std::int64_t DateTimeUtil::GetTimeStamp() {
+    const std::chrono::microseconds now(GetDevice<Clock>().Unix());
+    return std::chrono::round<std::chrono::milliseconds>(now).count();
+}
+
+std::string DateTimeUtil::GetMinuteSecondStringBySeconds(int seconds) {
+    return fmt::format("{:02}:{:02}", seconds / 60 % 60, seconds % 60);
+}
+
+std::string DateTimeUtil::GetHourMinuteStringBySeconds(int seconds) {
+    return fmt::format("{:02}:{:02}", seconds / 3600 % 24, seconds / 60 % 60);
+}
+
+}  // namespace zq::framework

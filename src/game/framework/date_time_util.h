@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zq::framework {
+
+/// The wall clock as the back-end and the other phone count it, and the texts of countdowns.
+class DateTimeUtil {
+public:
+    /// Milliseconds since 1970-01-01 UTC.
+    static std::int64_t GetTimeStamp();
+    /// "02:05" for 125 seconds. Whole hours are dropped.
+    static std::string GetMinuteSecondStringBySeconds(int seconds);
+    /// "01:15" for 4500 seconds. Whole days are dropped.
+    static std::string GetHourMinuteStringBySeconds(int seconds);
+};
+
+}  // namespace zq::framework

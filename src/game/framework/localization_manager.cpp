@@ -1,0 +1,76 @@
+#include "game/framework/localization_manager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/json/json.h"
+#include "engine/scene/register.h"
+#include "engine/scene/scene_loader.h"
+#include "game/data/game_preferences.h"
+
+namespace zq::framework {
+namespace {
+
+using data::GamePreferences;
+
+/// The texts of one language, imported from the file that the build makes for it.
+struct LanguageItem : Asset {
+    static constexpr std::string_view kFileExtension = ".json";
+
+    void Load(const DataNode& node, ContentReader& reader) {
+        std::ostringstream text;
+        text << std::ifstream(node.Text()).rdbuf();
+        const std::optional<Json> file = Json::Parse(text.view());
+        if (!file) return reader.Error(node, "is not JSON");
+        for (const Json& item : (*file)["items"].Items()) {
+            // Of a repeated key the first value holds.
+            texts.try_emplace(item["key"].As<std::string>(), item["value"].As<std::string>());
+        }
+    }
+
+    std::map<std::string, std::string, std::less<>> texts;
+};
+
+REGISTER_ASSET(LanguageItem, "languages")
+
+const std::string* FindText(std::string_view key) {
+    const auto* language = GetContent().Find<LanguageItem>(
+        fmt::format("localizedText_{}", NameOf(GamePreferences::GetLocalizationCode())));
+    if (!language) return nullptr;
+    const auto found = language->texts.find(key);
+    return found == language->texts.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::string LocalizationManager::GetLocalizedValue(std::string_view key) {
+    if (const std::string* text = FindText(key)) return *text;
+    if (key.empty()) {
+        Log::Error("<color=red>localized key is null</color> not found, is ready");
+        return "key_is_null";
+    }
+    Log::Error("<color=red>{}</color> not found, is ready = True", key);
+    return std::string(key);
+}
+
+bool LocalizationManager::HasKey(std::string_view key) { return FindText(key) != nullptr; }
+
+std::string LocalizationManager::GetLevelText(int level) {
+    return fmt::format("{} {}", GetLocalizedValue("level"), level);
+}
+
+std::string LocalizationManager::GetWarZoneText(int warZone) {
+    return GetLocalizedValue(fmt::format("warzone_{}", warZone));
+}
+
+void LocalizationManager::ChangeLocaliztion(std::string_view name) {
+    const auto names = EnumNames(data::LanguageCode{});
+    const auto found = std::ranges::find(names, name);
+    if (found == names.end()) return Log::Error("There is no language '{}'", name);
+    GamePreferences::SetLanguageCode(data::LanguageCode(found - names.begin()));
+    SceneLoader::Get().Load(SceneLoader::Get().ActiveName());
+}
+
+}  // namespace zq::framework
