@@ -4,6 +4,7 @@
 
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/render/display.h"
 
 namespace zq::headless {
 namespace {
@@ -46,6 +47,7 @@ Platform MakeHeadlessPlatform(const HeadlessOptions& options) {
     platform.Add<Preferences>(platform.Add<ProfileFiles, MemoryFiles>(
         options.files ? options.files : std::make_shared<StoredFiles>()));
     platform.Add<audio::AudioOutput, SilentAudio>(platform.Get<Clock>());
+    platform.Add<render::Display>();
     return platform;
 }
 

@@ -1,0 +1,96 @@
+#include "platform/desktop/gl_display.h"
+
+#include <optional>
+
+#include "engine/animation/animator.h"
+#include "engine/render/render_system.h"
+#include "platform/desktop/rendered_pictures.h"
+
+namespace zq::desktop {
+namespace {
+
+/// Shows wherever neither a camera nor the interface draws anything.
+constexpr Color kEmptyScreen = Color::Rgb(0x16294a);
+
+}  // namespace
+
+/// All that lives in the OpenGL context.
+struct GlDisplay::Painter {
+    Painter(GLenum format, bool offscreen) : format(format), offscreen(offscreen) {}
+
+    GLuint Output() const { return surface ? GLuint(surface->framebuffer) : 0; }
+
+    void DrawView(const render::View& shown, render::PixelSize size) {
+        if (!target || render::PixelSize{target->width, target->height} != size) {
+            target.emplace(format, size.width, size.height);
+            if (offscreen) surface.emplace(format, size.width, size.height);
+        }
+        renderer.Draw(shown, *target, Output());
+    }
+
+    const GLenum format;
+    const bool offscreen;
+    SceneRenderer renderer;
+    RenderedPictures pictures{renderer};
+    render::View view;
+    std::optional<SceneTarget> target;
+    std::optional<Surface> surface;  ///< Takes the window's place when offscreen.
+};
+
+GlDisplay::GlDisplay(const Window::Options& options)
+    : window(options),
+      offscreen(options.offscreen),
+      painter(std::make_unique<Painter>(offscreen || window.HasAlpha() ? GL_RGBA8 : GL_RGB8,
+                                        offscreen)) {
+    Resize(window.Size());
+}
+
+GlDisplay::~GlDisplay() { window.MakeCurrent(); }
+
+void GlDisplay::Warm() {
+    window.MakeCurrent();
+    painter->renderer.Warm(GetContent().All<render::Model>(), painter->format);
+}
+
+void GlDisplay::Deliver() {
+    if (!offscreen) Resize(window.Size());
+}
+
+void GlDisplay::Present() {
+    if (offscreen || minimised) return;
+    DrawFrame();
+    window.Swap();
+}
+
+void GlDisplay::DrawAndWait() {
+    DrawFrame();
+    glFinish();
+}
+
+Snapshot GlDisplay::Capture() {
+    DrawFrame();
+    return Snapshot::Read(Size());
+}
+
+Snapshot GlDisplay::Capture(const render::View& view) {
+    window.MakeCurrent();
+    painter->DrawView(view, Size());
+    return Snapshot::Read(Size());
+}
+
+void GlDisplay::DrawFrame() {
+    window.MakeCurrent();
+    animation::ShowPoses();
+
+    render::View& view = painter->view;
+    const auto& scene = GetSystem<render::RenderSystem>();
+    view.Clear();
+    if (const render::Camera* camera = scene.FindCamera({}))
+        scene.Collect(*camera, Size().Aspect(), view);
+    if (view.background.a < 1) view.background = kEmptyScreen;
+    painter->DrawView(view, Size());
+
+    painter->pictures.EndFrame();
+}
+
+}  // namespace zq::desktop

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/render/display.h"
+#include "platform/desktop/scene_renderer.h"
+
+namespace zq::desktop {
+
+/// The textures of what the interface shows in 3-D. A portrait is drawn once for each size at which
+/// it shows, and a stage once in every frame that shows it.
+class RenderedPictures {
+public:
+    explicit RenderedPictures(SceneRenderer& renderer) : renderer(renderer) {}
+
+    /// Premultiplied, with v up; 0 for a stage that is not showing or an unknown name. Changes the
+    /// bound framebuffer and the viewport.
+    GLuint Find(const std::string& name, render::PixelSize size);
+    /// Frees what has not been shown for a while.
+    void EndFrame();
+
+private:
+    struct Picture {
+        Surface surface;
+        std::int64_t usedInFrame = -1;
+    };
+    struct Target {
+        SceneTarget buffers;
+        std::int64_t usedInFrame = -1;
+    };
+    using Key = std::tuple<std::string, int, int>;
+
+    /// False when there is nothing of that name.
+    bool Compose(const std::string& name, float aspect);
+
+    SceneRenderer& renderer;
+    render::View view;
+    std::map<Key, Picture> pictures;
+    std::map<Key, Target> targets;  ///< Stills of one size share a target, under the empty name.
+    std::int64_t frame = 0;
+};
+
+}  // namespace zq::desktop

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/view.h"
+#include "platform/desktop/gl.h"
+
+namespace zq::desktop {
+
+/// A texture that can be drawn into.
+struct Surface {
+    Surface(GLenum format, int width, int height);
+    /// Draws go here from now on.
+    void Bind() const;
+
+    int width, height;
+    gl::Texture texture;
+    gl::Framebuffer framebuffer;
+};
+
+/// The working buffers for drawing views of one size, and the shadows kept from the last of them.
+struct SceneTarget {
+    /// `format` must be that of the framebuffer in which the picture ends up.
+    SceneTarget(GLenum format, int width, int height);
+
+    int width, height;
+    gl::Renderbuffer color, depth;
+    gl::Framebuffer multisampled;
+    Surface groundShadows, softGroundShadows;
+    Surface shadowMap;
+
+    /// What the shadow map shows.
+    std::vector<std::pair<const render::Model::Patch*, render::Affine>> casters;
+    Vector3 sunDirection;
+};
+
+}  // namespace zq::desktop
