@@ -50,9 +50,10 @@ public:
     /// The main loop ends after this frame.
     void Quit() { quitRequested = true; }
     bool IsQuitRequested() const { return quitRequested; }
+    bool IsPaused() const { return isPaused; }
 
     /// For the platform. The events are raised at the start of the next frame.
-    void ReportPause(bool paused) { reports.push_back({&pauseChanged, paused}); }
+    void ReportPause(bool paused);
     void ReportFocus(bool focused) { reports.push_back({&focusChanged, focused}); }
     void Deliver() override;
 
@@ -67,6 +68,7 @@ public:
 private:
     std::vector<std::pair<Event<bool>*, bool>> reports;
     bool quitRequested = false;
+    bool isPaused = false;
 };
 
 }  // namespace zq

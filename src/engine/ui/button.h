@@ -17,6 +17,7 @@ public:
 
     Event<> clicked;
     bool interactable = true;
+    bool silent = false;
     bool answersEscape = false;  ///< The Escape key taps it, if a finger could.
 
 private:
@@ -30,7 +31,6 @@ private:
 
     Action onClick;
     bool sinks = true;
-    bool silent = false;
     bool isHeld = false, isUnderFinger = false;
 };
 

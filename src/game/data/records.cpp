@@ -48,6 +48,7 @@ void WinGameResult::ReadJson(const Json& json) {
     json.Read("medals", medals);
     json.Read("coins", coins);
     json.Read("gems", gems);
+    json.Read("warZone", warZone);
     json.Read("treasureBox", treasureBox);
 }
 

@@ -80,6 +80,7 @@ struct WinGameResult {
     int medals = 0;  ///< Won or lost; never negative.
     int coins = 0;
     int gems = 0;
+    int warZone = 0;  ///< Where the new medal count puts the player; 0 when not told.
     std::optional<TreasureBox> treasureBox;
 
     void ReadJson(const Json& json);

@@ -8,6 +8,7 @@
 #include "engine/json/json.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/label.h"
 #include "game/data/game_preferences.h"
 
 namespace zq::framework {
@@ -43,6 +44,39 @@ const std::string* FindText(std::string_view key) {
     return found == language->texts.end() ? nullptr : &found->second;
 }
 
+/// Fills the label of its object with the text of a key. Without a key, or when the text is empty,
+/// the label keeps what it has.
+class LocalizedText final : public Component {
+public:
+    static void Describe(Fields<LocalizedText>& fields) {
+        fields.Add("key", &LocalizedText::key).Shorthand();
+        fields.Needs<ui::Label>();
+    }
+
+    // Before anything is created, so that a text which code sets afterwards stays.
+    void OnRegister() override { UpdateText(); }
+    // A page that outlives scenes may meet another language.
+    void OnEnable() override {
+        if (!key.empty() && language != GamePreferences::GetLocalizationCode()) UpdateText();
+    }
+    void Validate(std::vector<std::string>& problems) const override {
+        if (!key.empty() && !FindText(key)) problems.push_back("there is no text '" + key + "'");
+    }
+
+private:
+    void UpdateText() {
+        if (key.empty()) return;
+        language = GamePreferences::GetLocalizationCode();
+        std::string text = LocalizationManager::GetLocalizedValue(key);
+        if (!text.empty()) GetComponent<ui::Label>()->SetText(std::move(text));
+    }
+
+    std::string key;
+    data::LanguageCode language{};
+};
+
+REGISTER_COMPONENT(LocalizedText)
+
 }  // namespace
 
 std::string LocalizationManager::GetLocalizedValue(std::string_view key) {
@@ -53,6 +87,10 @@ std::string LocalizationManager::GetLocalizedValue(std::string_view key) {
     }
     Log::Error("<color=red>{}</color> not found, is ready = True", key);
     return std::string(key);
+}
+
+void LocalizationManager::SetText(ui::Label& label, std::string_view key) {
+    label.SetText(GetLocalizedValue(key));
 }
 
 bool LocalizationManager::HasKey(std::string_view key) { return FindText(key) != nullptr; }

@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace zq::ui {
+class Label;
+}
+
 namespace zq::framework {
 
 /// Gives every text that the player reads, by its key in content/texts, in the language that the
@@ -11,6 +15,7 @@ class LocalizationManager {
 public:
     /// A missing key is logged as an error and stands for itself.
     static std::string GetLocalizedValue(std::string_view key);
+    static void SetText(ui::Label& label, std::string_view key);
     static bool HasKey(std::string_view key);
     /// "Level 3"
     static std::string GetLevelText(int level);

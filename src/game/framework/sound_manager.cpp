@@ -1,12 +1,47 @@
 #include "game/framework/sound_manager.h"
 
 #include "engine/scene/register.h"
+#include "engine/ui/button.h"
 #include "game/data/game_preferences.h"
 
 namespace zq::framework {
 
 using audio::AudioSource;
 using data::GamePreferences;
+
+namespace {
+
+/// Every button clicks by itself. This gives one a sound of its own, or gives the click to
+/// something that takes taps without being a button.
+class ButtonPressSound final : public Component, public ui::PointerListener {
+public:
+    static void Describe(Fields<ButtonPressSound>& fields) {
+        fields.Add("clickAudioClip", &ButtonPressSound::clickAudioClip).Shorthand();
+    }
+
+    void OnCreate() override {
+        button = GetComponent<ui::Button>();
+        if (!button) return;
+        button->silent = true;
+        button->clicked.Subscribe(*this, &ButtonPressSound::PlayClickSound);
+    }
+
+private:
+    void OnPointerClick(const ui::Pointer&) override {
+        if (!button) PlayClickSound();
+    }
+    void PlayClickSound() {
+        clickAudioClip ? SoundManager::PlayOneShotClip(clickAudioClip)
+                       : SoundManager::PlayClickSound();
+    }
+
+    SoundManager::Clip clickAudioClip = nullptr;
+    Ref<ui::Button> button;
+};
+
+REGISTER_COMPONENT(ButtonPressSound)
+
+}  // namespace
 
 REGISTER_COMPONENT(SoundManager)
 REGISTER_COMPONENT(AudioSourceControl)
@@ -26,6 +61,8 @@ void SoundManager::Describe(Fields<SoundManager>& fields) {
 }
 
 void SoundManager::OnRegister() { audioSource = GetComponent<AudioSource>(); }
+
+void SoundManager::OnCreate() { ui::Input::Get().buttonTapped.Subscribe(*this, &PlayClickSound); }
 
 AudioSource* SoundManager::Source() { return instance() ? instance()->audioSource.Get() : nullptr; }
 

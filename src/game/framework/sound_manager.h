@@ -31,6 +31,7 @@ public:
     static void PlayVehicleDieSound() { PlayOneShotClip(Own(&SoundManager::vehicleDieClip)); }
 
     void OnRegister() override;
+    void OnCreate() override;
 
 private:
     static Clip Own(Clip SoundManager::*clip) { return instance() ? instance()->*clip : nullptr; }

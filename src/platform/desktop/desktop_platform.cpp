@@ -3,8 +3,12 @@
 #include <chrono>
 #include <random>
 
+#include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "platform/desktop/desktop_app_platform.h"
 #include "platform/desktop/gl_display.h"
+#include "platform/desktop/mixer_audio.h"
+#include "platform/desktop/profile_folder.h"
 
 namespace zq::desktop {
 namespace {
@@ -34,7 +38,13 @@ Platform MakeDesktopPlatform(const DesktopOptions& options) {
     Platform platform;
     platform.Add<Clock, MachineClock>();
     platform.Add<Random>(FreshSeed());
+    // The profile comes first: a second game on it is turned away before a window opens.
+    auto& profile = platform.Add<ProfileFiles, ProfileFolder>(
+        options.profile.empty() ? ProfileFolder::DefaultPath() : options.profile);
+    platform.Add<Preferences>(profile);
+    const AppPlatform& system = platform.Add<AppPlatform, DesktopAppPlatform>(profile);
     platform.Add<render::Display, GlDisplay>(Window::Options{"Zentor Quell", options.window});
+    platform.Add<audio::AudioOutput, MixerAudio>(platform.Get<Clock>(), system);
     return platform;
 }
 
