@@ -113,9 +113,10 @@ private:
                 app.RunFrame();
             }
             animation::ShowPoses();
-            const Camera& camera = *Camera::Main();
+            const Camera* own = subject ? subject->GetComponentInChildren<Camera>() : nullptr;
+            const Camera& camera = own ? *own : ownCamera;
             GetSystem<RenderSystem>().Collect(camera, display.Size().Aspect(), view);
-            if (&camera == &ownCamera) {
+            if (!own) {
                 if (!lens) lens = ChooseLens();
                 // Stamps turn toward the lens, so they are collected again with it in place.
                 ownCamera.Object().SetLocalPose({lens->position, lens->rotation});
