@@ -47,7 +47,7 @@ BalanceRow ReadArmyRow(YamlSection& section) {
 void ReadLimits(YamlSection& section, Limits& limits) {
     section.Optional("requestsPerSecond", limits.requestsPerSecond, 1);
     section.Optional("loginsPerMinute", limits.loginsPerMinute, 1);
-    section.Optional("roomMessagesPerSecond", limits.roomMessagesPerSecond, 1);
+    section.Optional("roomMessagesPerSecond", limits.roomMessagesPerSecond, 1, 1'000'000);
     section.Optional("connectionsPerAddress", limits.connectionsPerAddress, 1);
     section.Optional("limitLoopback", limits.limitLoopback);
     section.Optional("connections", limits.connections, 1);

@@ -29,11 +29,11 @@ struct BalanceRow {
     int spawnArmyBaseLevel = 0;
 };
 
-/// How much the server takes from its peers. The rates count by address.
+/// How much the server takes from its peers: by address, but room messages by connection.
 struct Limits {
-    int requestsPerSecond = 30;
+    int requestsPerSecond = 60;
     int loginsPerMinute = 30;
-    int roomMessagesPerSecond = 200;
+    int roomMessagesPerSecond = 100;
     int connectionsPerAddress = 64;
     /// Whether the four limits above also hold for peers on the server's own machine.
     bool limitLoopback = false;

@@ -5,6 +5,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/render/display.h"
+#include "platform/headless/simulated_server.h"
 
 namespace zq::headless {
 namespace {
@@ -48,6 +49,9 @@ Platform MakeHeadlessPlatform(const HeadlessOptions& options) {
         options.files ? options.files : std::make_shared<StoredFiles>()));
     platform.Add<audio::AudioOutput, SilentAudio>(platform.Get<Clock>());
     platform.Add<render::Display>();
+    const auto server =
+        options.server ? options.server : SimulatedServer::Make(options.seed, options.time);
+    server->AddServices(platform, options.seed);
     return platform;
 }
 

@@ -10,6 +10,8 @@
 
 namespace zq::headless {
 
+class SimulatedServer;
+
 /// Time that passes only when it is told to. Phones that share one live in the same world.
 struct SimulatedTime {
     static constexpr Micros kUnixAtStart = 1'800'000'000 * kMicrosPerSecond;
@@ -38,6 +40,9 @@ struct HeadlessOptions {
     SystemLanguage language = SystemLanguage::English;
     /// The profile of an earlier run. Without one the phone is new.
     std::shared_ptr<StoredFiles> files;
+    /// Where the phone logs in and meets others; see `SimulatedServer::Phone`. Without one it gets
+    /// a server to itself.
+    std::shared_ptr<SimulatedServer> server;
 };
 
 /// A phone without pixels or sound, on a simulated clock: all that it does follows from the

@@ -1,11 +1,10 @@
 #include "server/backend/backend.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <chrono>
 
 #include "server/backend/rules/rules.h"
+#include "server/util/log.h"
 #include "server/util/secrets.h"
 
 namespace zq::server {
@@ -35,10 +34,8 @@ int64_t SystemTime() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-uint64_t RandomSeed() { return std::stoull(NewSecret().substr(0, 16), nullptr, 16); }
-
 Response StorageFailure(const std::exception& error) {
-    spdlog::error("The back-end's storage failed: {}", error.what());
+    LogError(std::string("The back-end's storage failed: ") + error.what());
     return Response::Error(status::kFailed, "storage", "failed");
 }
 

@@ -172,6 +172,8 @@ Economy Economy::Load(const std::string& folder) {
     return economy;
 }
 
+std::string Economy::GameFolder() { return ZQ_ECONOMY_DIR; }
+
 const CardKind* Economy::FindCard(std::string_view name) const { return FindByName(cards, name); }
 
 const BoxKind* Economy::FindBox(std::string_view name) const { return FindByName(boxes, name); }

@@ -61,7 +61,8 @@ struct Prize {
 /// The cards of the game and every price, timer and reward, as content/economy/ gives them.
 struct Economy {
     /// Reads cards.yaml and economy.yaml in `folder`. Throws with file and line on any fault.
-    static Economy Load(const std::string& folder);
+    static Economy Load(const std::string& folder = GameFolder());
+    static std::string GameFolder();
 
     const CardKind* FindCard(std::string_view name) const;
     const BoxKind* FindBox(std::string_view name) const;

@@ -62,6 +62,9 @@ public:
     virtual int PlayersAbove(const std::string& country, int medals) = 0;
 };
 
+/// The database's name in a data folder or a profile.
+inline constexpr const char* kDatabaseFile = "players.db";
+
 /// Opens the SQLite database at `path`, making it only if there is no such file. Throws when the
 /// file is damaged, in use, or from a newer version of the game.
 std::unique_ptr<Store> OpenStore(const std::string& path);

@@ -61,6 +61,8 @@ std::string NewSecret() {
     return ToHex({reinterpret_cast<const char*>(bytes), sizeof bytes});
 }
 
+uint64_t RandomSeed() { return std::stoull(NewSecret().substr(0, 16), nullptr, 16); }
+
 std::string HashSecret(std::string_view secret) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     if (!SHA256(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), digest)) {

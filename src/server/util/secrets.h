@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ std::optional<std::string> FromHex(std::string_view hex);
 
 /// 256 bits from the system's secure random source, as 64 hex digits.
 std::string NewSecret();
+
+/// A seed for `Dice` that nobody can foresee.
+uint64_t RandomSeed();
 
 /// SHA-256 as 64 hex digits: the only form in which a secret is stored. The secrets are long and
 /// random, or already the output of a slow hash, so a fast hash is enough.

@@ -1,0 +1,240 @@
+#include "platform/headless/simulated_server.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "engine/json/json.h"
+#include "engine/online/remote_call.h"
+#include "platform/online/link.h"
+#include "server/backend/receipts.h"
+#include "server/util/secrets.h"
+
+namespace zq::headless {
+namespace {
+
+namespace status = server::status;
+
+constexpr std::size_t kRequestsKept = 300;
+
+std::string DeviceSecret(std::uint64_t phone) {
+    return fmt::format("simulated-phone-{:020}", phone);
+}
+
+server::Response Unreachable() { return {status::kUnreachable, "Connection refused"}; }
+
+}  // namespace
+
+/// The two ways between one phone and the server. It lasts until the server has heard that the
+/// phone is gone.
+struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
+    Line(SimulatedServer& owner, std::uint64_t phone) : owner(owner), phone(phone) {}
+
+    void ToServer(std::function<void()> handle) {
+        lastUp = std::max(lastUp, owner.time->now + owner.Crossing());
+        owner.arrivals.emplace(lastUp, std::move(handle));
+    }
+
+    void ToPhone(std::function<void()> deliver) {
+        lastDown = std::max(lastDown, owner.now + owner.Crossing() + owner.extraDelay[phone]);
+        inbox.emplace_back(lastDown, std::move(deliver));
+    }
+
+    SimulatedServer& owner;
+    std::uint64_t phone;
+    Micros lastUp = 0;
+    Micros lastDown = 0;
+    std::deque<std::pair<Micros, std::function<void()>>> inbox;
+    /// Set while the server holds a room connection of this phone.
+    std::optional<server::RoomHub::PeerId> peer;
+    online::Link::RoomListener rooms;
+};
+
+class SimulatedServer::PhoneLink final : public online::Link {
+public:
+    PhoneLink(std::shared_ptr<SimulatedServer> host, Line& line)
+        : host(std::move(host)), line(line) {}
+
+    ~PhoneLink() override {
+        line.ToServer([&line = line] {
+            line.owner.HangUp(line);
+            std::erase_if(line.owner.lines,
+                          [&](const auto& other) { return other.get() == &line; });
+        });
+    }
+
+    void Post(server::Request request, Reply reply) override {
+        line.ToServer([&line = line, request = std::move(request), reply = std::move(reply)] {
+            line.owner.Serve(
+                {request, [way = line.shared_from_this(), reply](const server::Response& response) {
+                     way->ToPhone(std::bind_front(reply, response));
+                 }});
+        });
+    }
+
+    void Get(const std::string& /*url*/, Reply reply) override {
+        line.ToServer([&line = line, reply = std::move(reply)] {
+            const bool isDown = line.owner.health == Health::Down;
+            line.ToPhone(std::bind_front(reply, isDown ? Unreachable() : server::Response{}));
+        });
+    }
+
+    void OpenRooms(const std::string& token, RoomListener listener) override {
+        line.ToServer([&line = line, token, listener = std::move(listener)] {
+            SimulatedServer& owner = line.owner;
+            const server::Request login{std::string(server::path::kSession), token};
+            if (owner.health == Health::Down ||
+                owner.Backend().Handle(login).status != status::kOk) {
+                return line.ToPhone(listener.closed);
+            }
+            line.rooms = listener;
+            line.peer = owner.hub.Connect([&line](std::string message) {
+                // A server that is dying tells nobody that the others have gone.
+                if (line.owner.health == Health::Down) return;
+                line.ToPhone(std::bind_front(line.rooms.message, std::move(message)));
+            });
+        });
+    }
+
+    void SendToRooms(std::string message) override {
+        if (IsLost(message)) return;
+        line.ToServer([&line = line, message = std::move(message)] {
+            if (line.peer && !line.owner.hub.Receive(*line.peer, message)) line.owner.HangUp(line);
+        });
+    }
+
+    void Deliver() override {
+        host->CatchUp();
+        while (!line.inbox.empty() && line.inbox.front().first <= host->time->now) {
+            const std::function<void()> deliver = std::move(line.inbox.front().second);
+            line.inbox.pop_front();
+            deliver();
+        }
+    }
+
+    const std::shared_ptr<SimulatedServer> host;
+
+private:
+    bool IsLost(const std::string& message) const {
+        if (!host->dropCall) return false;
+        const auto call = online::RemoteCall::FromJson(Json::Parse(message).value_or(Json()));
+        return call && host->dropCall(line.phone, *call);
+    }
+
+    Line& line;
+};
+
+SimulatedServer::SimulatedServer(std::uint64_t seed, std::shared_ptr<SimulatedTime> time)
+    : time(std::move(time)), seed(seed), random(~seed), hub(seed) {}
+
+std::shared_ptr<SimulatedServer> SimulatedServer::Make(std::uint64_t seed,
+                                                       std::shared_ptr<SimulatedTime> time) {
+    return std::shared_ptr<SimulatedServer>(new SimulatedServer(seed, std::move(time)));
+}
+
+SimulatedServer& SimulatedServer::Of(const Platform& platform) {
+    return *dynamic_cast<PhoneLink&>(platform.Get<online::Link>()).host;
+}
+
+HeadlessOptions SimulatedServer::Phone(std::uint64_t phone) {
+    return {.time = time, .seed = phone, .server = shared_from_this()};
+}
+
+void SimulatedServer::AddServices(Platform& platform, std::uint64_t phone) {
+    Line& line = *lines.emplace_back(std::make_shared<Line>(*this, phone));
+    online::AddOnlineServices(platform, std::make_unique<PhoneLink>(shared_from_this(), line),
+                              {DeviceSecret(phone)});
+}
+
+server::Backend& SimulatedServer::Backend() {
+    // Most headless phones never ask the back-end anything, and should not pay for one.
+    if (!backend) {
+        static const server::Economy economy = server::Economy::Load();
+        const auto clock = [this] { return (SimulatedTime::kUnixAtStart + now) / 1000; };
+        backend = std::make_unique<server::Backend>(
+            economy, server::Settings{.storeKeys = {server::StorePublicKey(StoreSecret())}},
+            server::OpenStoreInMemory(), clock, seed);
+    }
+    return *backend;
+}
+
+void SimulatedServer::EditPlayer(std::uint64_t phone,
+                                 const std::function<void(server::Player&)>& edit) {
+    CatchUp();
+    Backend().EditPlayer(DeviceSecret(phone), edit);
+}
+
+server::Player SimulatedServer::PlayerOf(std::uint64_t phone) {
+    server::Player copy;
+    EditPlayer(phone, [&](server::Player& player) { copy = player; });
+    return copy;
+}
+
+std::string SimulatedServer::StoreSecret() const {
+    return server::HashSecret(fmt::format("store {}", seed));
+}
+
+int SimulatedServer::CountOf(std::string_view eventKey) const {
+    const std::string path = std::string(server::path::kEvent).append(eventKey);
+    return int(std::ranges::count(requests, path, &server::Request::path));
+}
+
+void SimulatedServer::SetHealth(Health next) {
+    CatchUp();
+    health = next;
+    for (Job& job : std::exchange(stalled, {})) Serve(std::move(job));
+    if (health != Health::Down) return;
+    for (const auto& line : lines) HangUp(*line);
+}
+
+void SimulatedServer::Restart() {
+    SetHealth(Health::Down);
+    SetHealth(Health::Up);
+}
+
+void SimulatedServer::Cut(std::uint64_t phone) {
+    CatchUp();
+    for (const auto& line : lines) {
+        if (line->phone == phone) HangUp(*line);
+    }
+}
+
+void SimulatedServer::SetRoundTrip(int milliseconds, int jitterMilliseconds) {
+    constexpr int kCrossings = 4;
+    delay = Micros{milliseconds} * 1000 / kCrossings;
+    jitter = Micros{jitterMilliseconds} * 1000 / kCrossings;
+}
+
+void SimulatedServer::CatchUp() {
+    while (!arrivals.empty() && arrivals.begin()->first <= time->now) {
+        const auto arrival = arrivals.extract(arrivals.begin());
+        now = arrival.key();
+        arrival.mapped()();
+    }
+    now = time->now;
+}
+
+Micros SimulatedServer::Crossing() {
+    return delay + Micros(random.Next() % std::uint64_t(jitter + 1));
+}
+
+void SimulatedServer::Serve(Job job) {
+    if (health == Health::Down) return job.answer(Unreachable());
+    if (health == Health::Stalling) return stalled.push_back(std::move(job));
+
+    if (requests.size() == kRequestsKept) requests.pop_front();
+    requests.push_back(job.request);
+    if (health == Health::Failing)
+        return job.answer(server::Response::Error(status::kFailed, "storage", "failed"));
+    const std::optional<server::Response> answer =
+        intercept ? intercept(job.request) : std::nullopt;
+    job.answer(answer ? *answer : Backend().Handle(job.request));
+}
+
+void SimulatedServer::HangUp(Line& line) {
+    if (!line.peer) return;
+    hub.Disconnect(*std::exchange(line.peer, std::nullopt));
+    line.ToPhone(line.rooms.closed);
+}
+
+}  // namespace zq::headless

@@ -1,0 +1,111 @@
+#include "platform/online/backend_client.h"
+
+#include "engine/online/web_client.h"
+#include "engine/scene/app.h"
+
+namespace zq::online {
+namespace {
+
+namespace path = server::path;
+namespace status = server::status;
+using Kind = BackendCall::Kind;
+
+constexpr Micros kProbePeriod = kMicrosPerSecond / 2;
+
+std::string PathOf(const BackendCall& call) {
+    switch (call.kind) {
+        case Kind::DeviceLogin:
+            return std::string(path::kDeviceLogin);
+        case Kind::SetAccountUserName:
+            return std::string(path::kAccountName);
+        case Kind::GameServicesLogin:
+            return std::string(path::kGameServicesLogin);
+        case Kind::SocialNetworkLogin:
+            return std::string(path::kSocialLogin);
+        case Kind::SocialUnlink:
+            return std::string(path::kUnlink);
+        case Kind::PurchaseValidation:
+            return std::string(path::kPurchase);
+        case Kind::Event:
+            break;
+    }
+    return std::string(path::kEvent) + EscapeUrl(call.eventKey);
+}
+
+BackendAnswer Failure(std::string problem) {
+    return {.errors = Json::Object{{"connection", std::move(problem)}}};
+}
+
+}  // namespace
+
+BackendClient::BackendClient(Link& link, const Clock& clock, DeviceIdentity device)
+    : link(link), clock(clock), device(std::move(device)), nextProbe(clock.Monotonic()) {
+    Probe();
+}
+
+void BackendClient::Send(BackendCall call, Callback done) {
+    Pending& request = pending[++lastId] = {std::move(call), std::move(done)};
+    if (request.call.timeoutMs > 0)
+        request.deadline = clock.Monotonic() + Micros{request.call.timeoutMs} * 1000;
+    if (!isDisconnected) Post(lastId, request);
+}
+
+void BackendClient::Reconnect() {
+    isDisconnected = false;
+    for (auto& [id, request] : pending) {
+        if (!request.wasPosted) Post(id, request);
+    }
+}
+
+void BackendClient::Deliver() {
+    std::vector<std::uint64_t> late;
+    for (const auto& [id, request] : pending) {
+        if (request.deadline && *request.deadline <= clock.Monotonic()) late.push_back(id);
+    }
+    for (const std::uint64_t id : late) Finish(id, Failure("timed out"));
+    if (!isReachable && !isDisconnected && !isProbing && clock.Monotonic() >= nextProbe) Probe();
+}
+
+void BackendClient::Post(std::uint64_t id, Pending& request) {
+    request.wasPosted = true;
+    Json& attributes = request.call.attributes;
+    if (request.call.kind == Kind::DeviceLogin) {
+        attributes.Set("deviceId", device.secret);
+        if (!device.country.empty()) attributes.Set("countryCode", device.country);
+    }
+    link.Post({PathOf(request.call), token, attributes.ToString()},
+              [this, id, tokenSent = token](const server::Response& response) {
+                  Finish(id, Read(response, tokenSent));
+              });
+}
+
+BackendAnswer BackendClient::Read(const server::Response& response, const std::string& tokenSent) {
+    isReachable = response.status != status::kUnreachable;
+    if (!isReachable) return Failure(response.body);
+    if (response.status == status::kUnauthorized && token == tokenSent) token.clear();
+
+    const Json body = Json::Parse(response.body).value_or(Json());
+    if (body["errors"].IsObject()) return {.errors = body["errors"]};
+    if (response.status != status::kOk || !body.IsObject())
+        return Failure("the answer is not readable");
+
+    BackendAnswer answer{.scriptData = body["scriptData"]};
+    body.Read("userId", answer.userId).Read("newPlayer", answer.newPlayer).Read("token", token);
+    return answer;
+}
+
+void BackendClient::Finish(std::uint64_t id, const BackendAnswer& answer) {
+    const auto request = pending.extract(id);
+    if (request) App::Current().Run([&] { request.mapped().done(answer); });
+}
+
+void BackendClient::Probe() {
+    isProbing = true;
+    link.Get(std::string(path::kHealth), [this](const server::Response& response) {
+        isProbing = false;
+        isReachable = response.status == status::kOk;
+        nextProbe = clock.Monotonic() + kProbePeriod;
+    });
+}
+
+}  // namespace zq::online

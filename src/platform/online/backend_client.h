@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "engine/online/backend_service.h"
+#include "platform/online/link.h"
+
+namespace zq::online {
+
+/// Speaks the back-end's protocol over any link. It keeps the device's secret and the session's
+/// token to itself, and watches the time-outs.
+class BackendClient final : public BackendService {
+public:
+    BackendClient(Link& link, const Clock& clock, DeviceIdentity device);
+
+    bool IsAvailable() const override { return isReachable && !isDisconnected; }
+    bool IsAuthenticated() const override { return !token.empty(); }
+    void Send(BackendCall call, Callback done) override;
+    void Disconnect() override { isDisconnected = true; }
+    void Reconnect() override;
+
+    void Deliver() override;
+
+    /// For the room connection, which needs the same login.
+    const std::string& Token() const { return token; }
+
+private:
+    struct Pending {
+        BackendCall call;
+        Callback done;
+        std::optional<Micros> deadline;
+        bool wasPosted = false;
+    };
+
+    void Post(std::uint64_t id, Pending& request);
+    BackendAnswer Read(const server::Response& response, const std::string& tokenSent);
+    void Finish(std::uint64_t id, const BackendAnswer& answer);
+    void Probe();
+
+    Link& link;
+    const Clock& clock;
+    DeviceIdentity device;
+    std::string token;
+    /// By a number that counts up, so in the order of sending.
+    std::map<std::uint64_t, Pending> pending;
+    std::uint64_t lastId = 0;
+    bool isReachable = false;
+    bool isDisconnected = false;
+    bool isProbing = false;
+    Micros nextProbe;
+};
+
+}  // namespace zq::online

@@ -1,0 +1,64 @@
+#include "server/net/gate.h"
+
+#include <algorithm>
+
+namespace zq::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A long message counts as several, or one player could drown the other within the rate.
+constexpr std::size_t kBytesPerRoomMessage = 512;
+constexpr std::size_t kFewestVisitorsSwept = 1024;
+
+}  // namespace
+
+bool Gate::Allowance::Spend(int cost, int amount, Clock::duration period) {
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point until = std::max(spentUntil, now) + period * cost / amount;
+    if (until > now + period) return false;
+    spentUntil = until;
+    return true;
+}
+
+std::shared_ptr<Gate::Pass> Gate::Admit(const std::string& address, bool isLoopback) {
+    if (connections >= limits.connections) return nullptr;
+    if (visitors.size() >= nextSweepSize) ForgetIdleVisitors();
+    Visitor& visitor = visitors[address];
+    const bool isSpared = isLoopback && !limits.limitLoopback;
+    if (!isSpared && visitor.connections >= limits.connectionsPerAddress) return nullptr;
+    return std::make_shared<Pass>(*this, visitor, isSpared);
+}
+
+void Gate::ForgetIdleVisitors() {
+    std::erase_if(visitors, [](const auto& entry) {
+        const Visitor& visitor = entry.second;
+        return visitor.connections == 0 && visitor.requests.IsWhole() && visitor.logins.IsWhole();
+    });
+    nextSweepSize = std::max(kFewestVisitorsSwept, 2 * visitors.size());
+}
+
+Gate::Pass::Pass(Gate& gate, Visitor& visitor, bool isSpared)
+    : gate(gate), visitor(visitor), isSpared(isSpared) {
+    ++gate.connections;
+    ++visitor.connections;
+}
+
+Gate::Pass::~Pass() {
+    --gate.connections;
+    --visitor.connections;
+}
+
+bool Gate::Pass::AllowsRequest(bool isLogin) {
+    if (isSpared) return true;
+    return visitor.requests.Spend(1, gate.limits.requestsPerSecond, 1s) &&
+           (!isLogin || visitor.logins.Spend(1, gate.limits.loginsPerMinute, 1min));
+}
+
+bool Gate::Pass::AllowsRoomMessage(std::size_t bytes) {
+    const int cost = 1 + static_cast<int>(bytes / kBytesPerRoomMessage);
+    // Ten seconds' worth may come at once, as it does after the network has hung for a moment.
+    return isSpared || roomMessages.Spend(cost, 10 * gate.limits.roomMessagesPerSecond, 10s);
+}
+
+}  // namespace zq::server

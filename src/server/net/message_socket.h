@@ -1,0 +1,30 @@
+#pragma once
+
+#include "server/net/url.h"
+#include "server/net/wire.h"
+
+namespace zq::server {
+
+/// Either end of a room connection: a WebSocket of text messages that notices a dead peer within
+/// eight seconds and hangs up on one that does not keep up. It keeps itself alive until it closes.
+class MessageSocket {
+public:
+    struct Listener {
+        std::function<void(std::string_view)> message;
+        /// Called once, whatever the reason, and never from inside `Send` or `Close`.
+        std::function<void()> closed;
+    };
+
+    /// `upgrade` is the text of the HTTP request that asked for it.
+    static std::shared_ptr<MessageSocket> Accept(Wire wire, std::string upgrade, Listener listener);
+    static std::shared_ptr<MessageSocket> Connect(Wire wire, const Url& url,
+                                                  const std::string& token, Listener listener);
+
+    virtual ~MessageSocket() = default;
+
+    /// Can be called before the handshake is over.
+    virtual void Send(std::string message) = 0;
+    virtual void Close() = 0;
+};
+
+}  // namespace zq::server
