@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/desktop/gl_display.h"
+#include "platform/desktop/ui_fonts.h"
 
 namespace zq::test {
 namespace {
@@ -15,6 +16,7 @@ desktop::Snapshot CaptureOf(App& app) {
 }  // namespace
 
 Platform WithScreen(Platform platform, render::PixelSize size) {
+    platform.Add<ui::TextMetrics, desktop::Fonts>();
     platform.Add<render::Display, desktop::GlDisplay>(
         desktop::Window::Options{.size = size, .offscreen = true});
     return platform;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/display.h"
 #include "engine/scene/app.h"
 #include "engine/scene/register.h"
 #include "engine/ui/draw_list.h"
@@ -94,13 +95,29 @@ void Visit(SceneObject& object, const Placement& placed, const Visitor& visit) {
     }
 }
 
+bool FillsScreen(const DrawItem& item) {
+    const auto* shape = std::get_if<PictureShape>(&item.shape);
+    if (!shape || !std::holds_alternative<std::monostate>(*shape->picture)) return false;
+    if (shape->fillAmount < 1 || item.topTint.a < 1 || item.bottomTint.a < 1) return false;
+    const Box screen = Box{{}, ScreenSize()}.Grown(-0.25f);
+    const bool isUpright = item.toScreen.xAxis.y == 0;
+    return isUpright && item.toScreen.Bounds(item.box).Overlap(item.clip).Overlap(screen) == screen;
+}
+
+/// Without a graphics card every pixel costs, so nothing is drawn that a backdrop will cover.
+void DropHiddenItems(DrawList& list) {
+    const auto backdrop = std::find_if(list.items.rbegin(), list.items.rend(), FillsScreen);
+    list.hidesScene = backdrop != list.items.rend();
+    if (list.hidesScene) list.items.erase(list.items.begin(), backdrop.base() - 1);
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(Canvas)
 REGISTER_COMPONENT(CanvasGroup)
 REGISTER_COMPONENT(Clip)
 
-Vector2 ScreenSize() { return kCanvasSize / 2; }
+Vector2 ScreenSize() { return GetDevice<render::Display>().Size().AsVector(); }
 
 float PixelsPerUnit() {
     const Vector2 screen = ScreenSize();
@@ -156,6 +173,7 @@ void DrawInterface(DrawList& list) {
             if (graphic && graphic->Enabled() && graphic->color.a > 0) graphic->Draw(placed, list);
         }
     });
+    DropHiddenItems(list);
 }
 
 }  // namespace zq::ui

@@ -39,6 +39,7 @@ struct DrawItem {
 struct DrawList {
     float pixelsPerUnit = 1;
     std::vector<DrawItem> items;
+    bool hidesScene = false;  ///< The first item fills the screen, and nothing shows through it.
 };
 
 }  // namespace zq::ui

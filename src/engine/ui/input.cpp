@@ -86,6 +86,7 @@ void Input::HandleInput() {
 }
 
 void Input::Handle(const PointerMoved& event) {
+    if (event.position == pointer.position) return;
     pointer.delta = event.position - pointer.position;
     pointer.position = event.position;
     if (!pointer.isDown) return;  // A finger does not hover.

@@ -74,8 +74,10 @@ void Label::Draw(const Placement& placed, DrawList& list) const {
 void Label::DrawCaret(const Placement& placed, DrawList& list) const {
     const float width = drawn.block.extent.x;
     const float x = placed.box.min.x + (placed.box.Width() - width) * align.fraction.x + width;
-    AddItem(placed, color, list).box =
-        Box::Around({x + kCaretWidth, placed.box.Centre().y}, {kCaretWidth, size});
+    static const Picture kPlain;
+    DrawItem& item = AddItem(placed, color, list);
+    item.box = Box::Around({x + kCaretWidth, placed.box.Centre().y}, {kCaretWidth, size});
+    item.shape = PictureShape{&kPlain};
 }
 
 }  // namespace zq::ui

@@ -9,6 +9,7 @@
 #include "platform/desktop/gl_display.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/profile_folder.h"
+#include "platform/desktop/ui_fonts.h"
 
 namespace zq::desktop {
 namespace {
@@ -43,6 +44,7 @@ Platform MakeDesktopPlatform(const DesktopOptions& options) {
         options.profile.empty() ? ProfileFolder::DefaultPath() : options.profile);
     platform.Add<Preferences>(profile);
     const AppPlatform& system = platform.Add<AppPlatform, DesktopAppPlatform>(profile);
+    platform.Add<ui::TextMetrics, Fonts>();
     platform.Add<render::Display, GlDisplay>(Window::Options{"Zentor Quell", options.window});
     platform.Add<audio::AudioOutput, MixerAudio>(platform.Get<Clock>(), system);
     return platform;

@@ -4,7 +4,10 @@
 
 #include "engine/animation/animator.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
 #include "platform/desktop/rendered_pictures.h"
+#include "platform/desktop/ui_fonts.h"
+#include "platform/desktop/ui_pass.h"
 
 namespace zq::desktop {
 namespace {
@@ -20,12 +23,37 @@ struct GlDisplay::Painter {
 
     GLuint Output() const { return surface ? GLuint(surface->framebuffer) : 0; }
 
+    void Fit(render::PixelSize size) {
+        if (target && render::PixelSize{target->width, target->height} == size) return;
+        target.emplace(format, size.width, size.height);
+        if (offscreen) surface.emplace(format, size.width, size.height);
+    }
+
     void DrawView(const render::View& shown, render::PixelSize size) {
-        if (!target || render::PixelSize{target->width, target->height} != size) {
-            target.emplace(format, size.width, size.height);
-            if (offscreen) surface.emplace(format, size.width, size.height);
-        }
+        Fit(size);
         renderer.Draw(shown, *target, Output());
+    }
+
+    void DrawScene(render::PixelSize size) {
+        const auto& scene = GetSystem<render::RenderSystem>();
+        view.Clear();
+        if (const render::Camera* camera = scene.FindCamera({})) {
+            scene.Collect(*camera, size.Aspect(), view);
+        }
+        if (view.background.a < 1) view.background = kEmptyScreen;
+        DrawView(view, size);
+    }
+
+    void DrawInterface(render::PixelSize size) {
+        Fit(size);
+        if (!interfacePass) interfacePass.emplace(GetDevice<Fonts>());
+        glBindFramebuffer(GL_FRAMEBUFFER, Output());
+        interfacePass->Draw(interface, size.width, size.height,
+                            [&](const std::string& name, int width, int height) {
+                                const GLuint texture = pictures.Find(name, {width, height});
+                                glBindFramebuffer(GL_FRAMEBUFFER, Output());
+                                return texture;
+                            });
     }
 
     const GLenum format;
@@ -33,6 +61,8 @@ struct GlDisplay::Painter {
     SceneRenderer renderer;
     RenderedPictures pictures{renderer};
     render::View view;
+    ui::DrawList interface;
+    std::optional<UiPass> interfacePass;
     std::optional<SceneTarget> target;
     std::optional<Surface> surface;  ///< Takes the window's place when offscreen.
 };
@@ -82,14 +112,9 @@ void GlDisplay::DrawFrame() {
     window.MakeCurrent();
     animation::ShowPoses();
 
-    render::View& view = painter->view;
-    const auto& scene = GetSystem<render::RenderSystem>();
-    view.Clear();
-    if (const render::Camera* camera = scene.FindCamera({}))
-        scene.Collect(*camera, Size().Aspect(), view);
-    if (view.background.a < 1) view.background = kEmptyScreen;
-    painter->DrawView(view, Size());
-
+    ui::DrawInterface(painter->interface);
+    if (!painter->interface.hidesScene) painter->DrawScene(Size());
+    if (!painter->interface.items.empty()) painter->DrawInterface(Size());
     painter->pictures.EndFrame();
 }
 

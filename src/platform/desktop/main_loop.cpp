@@ -7,6 +7,7 @@
 #include "engine/scene/app.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/gl_display.h"
+#include "platform/desktop/sdl_input.h"
 
 namespace zq::desktop {
 namespace {
@@ -39,6 +40,7 @@ void RunMainLoop(App& app) {
         for (SDL_Event event; SDL_PollEvent(&event);) {
             if (event.type == SDL_QUIT) system.Quit();
             if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, display, system);
+            ForwardInput(event, display.GetWindow(), app.GetSystem<ui::Input>());
         }
         app.RunFrame();
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop/gl.h"
+#include "platform/desktop/ui_bitmap.h"
+
+namespace zq::desktop {
+
+/// The one texture that holds every word, icon and panel of the interface, each painted for the
+/// size at which it shows. It is a cache: when it is full it starts afresh, larger if it may.
+class UiAtlas {
+public:
+    struct Entry {
+        ui::Box uv;      ///< `min` belongs to the picture's lower left corner.
+        ui::Box bounds;  ///< In pixels from the bitmap's origin, y up.
+    };
+    /// No side of a bitmap may be longer.
+    static constexpr int kLargestBitmap = 4000;
+
+    UiAtlas();
+
+    unsigned Texture() const { return texture; }
+    const Entry* Find(const std::string& key) const;
+    /// Nothing when there is no room left.
+    const Entry* Add(const std::string& key, const Bitmap& bitmap);
+    /// Forgets everything, so whatever was to be drawn from it must be drawn first.
+    void MakeRoom();
+    void Clear();
+
+private:
+    /// A row of pictures of about one height.
+    struct Shelf {
+        int y, height, used;
+    };
+    Shelf* FindShelf(int width, int height);
+
+    gl::Texture texture;
+    int side;
+    std::vector<Shelf> shelves;
+    std::unordered_map<std::string, Entry> entries;
+};
+
+}  // namespace zq::desktop
