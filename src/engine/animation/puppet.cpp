@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/model_renderer.h"
 #include "engine/scene/register.h"
 
 namespace zq::animation {
@@ -37,16 +38,21 @@ SceneObject* FindTarget(SceneObject& from, std::string_view name) {
     return first && slash != name.npos ? FindTarget(*first, name.substr(slash + 1)) : first;
 }
 
-Puppet::Puppet(const Controller& controller, SceneObject& object) : controller(controller) {
+Puppet::Puppet(const Controller& controller, SceneObject& object)
+    : controller(controller), renderer(object.GetComponent<render::ModelRenderer>()) {
     for (const std::string& name : controller.targets) {
         Target& target = targets.emplace_back();
-        target.object = FindTarget(object, name);
+        target.isGroup = renderer && renderer->Group(name);
+        if (!target.isGroup) target.object = FindTarget(object, name);
         if (target.object) target.rest = target.shown = target.object->LocalPose();
     }
     for (const Controller::Channel& channel : controller.channels) {
         const Target& target = targets[channel.target];
         Value& value = values.emplace_back();
         if (IsScale(channel.property)) value.rest = 1;
+        if (channel.property == Property::Visible && target.isGroup) {
+            value.rest = renderer->Group(controller.targets[channel.target])->visible ? 1 : 0;
+        }
         if (channel.property == Property::Field && target.object) {
             value.field = FindNumber(*target.object, channel.field);
             if (value.field) value.rest = *value.field;
@@ -69,8 +75,9 @@ void Puppet::Add(const Controller::Clip& clip, Micros time, float weight) {
 void Puppet::EndPose() {
     for (Target& target : targets) target.offset = {};
     for (std::size_t i = 0; i < values.size(); ++i) Apply(controller.channels[i], values[i]);
-    for (Target& target : targets) {
-        if (target.object) MoveObject(target);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i].isGroup) MoveGroup(controller.targets[i], targets[i].offset);
+        if (targets[i].object) MoveObject(targets[i]);
     }
 }
 
@@ -120,6 +127,13 @@ void Puppet::Apply(const Controller::Channel& channel, const Value& value) {
             if (value.field && target.object) *value.field = value.now;
             break;
     }
+}
+
+void Puppet::MoveGroup(const std::string& name, const Offset& offset) {
+    render::GroupOffset* group = renderer ? renderer->Group(name) : nullptr;
+    if (!group) return;
+    *group = {offset.position, Rotation::Euler(offset.angles), offset.scale,
+              offset.visible.value_or(group->visible)};
 }
 
 void Puppet::MoveObject(Target& target) {

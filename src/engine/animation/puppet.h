@@ -5,6 +5,10 @@
 #include "engine/animation/controller.h"
 #include "engine/scene/scene_object.h"
 
+namespace zq::render {
+class ModelRenderer;
+}
+
 namespace zq::animation {
 
 /// The object that a controller names: `from` itself for no name, else one below it, by name or by
@@ -48,8 +52,10 @@ private:
 
     void Apply(const Controller::Channel& channel, const Value& value);
     static void MoveObject(Target& target);
+    void MoveGroup(const std::string& name, const Offset& offset);
 
     const Controller& controller;
+    Ref<render::ModelRenderer> renderer;
     std::vector<Target> targets;  ///< As in the controller.
     std::vector<Value> values;    ///< One for each of its channels.
 };
