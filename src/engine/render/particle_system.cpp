@@ -73,6 +73,7 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
     fields.Add("duration", &ParticleSystem::duration);
     fields.Add("loop", &ParticleSystem::loop);
     fields.Add("playOnShow", &ParticleSystem::playOnShow);
+    fields.Add("occluded", &ParticleSystem::occluded);
     fields.Add("whenDone", &ParticleSystem::whenDone);
     fields.Action("Play", &ParticleSystem::Play);
     fields.Action("Stop", &ParticleSystem::Stop);
@@ -208,7 +209,7 @@ void ParticleSystem::Draw(const Particle& particle, const Pose& pose, View& view
         const float sine = SinDegrees(angle), cosine = CosDegrees(angle);
         std::tie(right, up) = std::pair(right * cosine + up * sine, up * cosine - right * sine);
     }
-    Quads& quads = emitter.facing == Facing::Ground ? view.among : view.above;
+    Quads& quads = occluded || emitter.facing == Facing::Ground ? view.among : view.above;
     quads.Add(emitter.stamp, center, right * half, up * (half * emitter.stretch), color,
               emitter.glow);
 }

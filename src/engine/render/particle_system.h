@@ -66,6 +66,8 @@ public:
     float duration = 0;  ///< How long emitters with a rate go on, unless it loops.
     bool loop = false;
     bool playOnShow = true;
+    /// Models that stand before it hide it. From above that is seldom worth what it costs.
+    bool occluded = false;
     /// Takes the place of every emitter's `life`, as for a jet that must reach its target.
     std::optional<float> startLifetime;
 
