@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace zq::framework {
+
+/// Probes the network, and when it is gone says so and starts the app again, whose loading page
+/// then waits for it to return.
+class NetworkCheckManager final : public Component, public Persistent<NetworkCheckManager> {
+public:
+    static void Describe(Fields<NetworkCheckManager>& fields);
+
+    void CheckConnection();
+    void ReloadApp();
+
+private:
+    Ref<SceneObject> errorPage;
+};
+
+}  // namespace zq::framework

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+
+#include "engine/ui/label.h"
+
+namespace zq::menu {
+
+/// One icon of a gain. It sinks for half a second, and then flies to the player bar. Its distances
+/// are in flight units, of which the canvas is about eleven high.
+class CurrencyItem final : public Component {
+public:
+    static void Describe(Fields<CurrencyItem>& fields);
+
+    void SetPosition(Vector3 newPosition);
+    void SetTargetPosition(Vector3 target) { targetPosition = target; }
+    void SetIncreaseCoins(int amount) { increaseAmount = amount; }
+    void StartMoving() { startMoveUp = true; }
+    void ReachDestination();
+
+    Event<int> reachDestinationDelegate;
+
+private:
+    void Start() override;
+    void Update(float seconds) override;
+
+    float moveUpSpeed = 8;
+    float moveDownSpeed = 0.5f;
+    Vector3 position, targetPosition, moveDownPosition;
+    bool startMoveUp = false;
+    bool isReachingDestination = false;
+    int increaseAmount = 1;
+};
+
+/// Shows a gain as a "+" amount and a swarm of icons, each of which adds its share to the player
+/// bar as it arrives. Coins go first, then gems, then level progress.
+class SpawnCurrencyManager final : public Component, public Single<SpawnCurrencyManager> {
+public:
+    static void Describe(Fields<SpawnCurrencyManager>& fields);
+
+    /// An amount of 0 or less is skipped.
+    void SpawnCurrency(int coins, int gems, int upgradeMedals);
+    void SpawnCoin(int amount) { StartRoutine(SpawnKind(Coin, amount)); }
+    void SpawnGem(int amount) { StartRoutine(SpawnKind(Gem, amount)); }
+    void SpawnUserUpgradeMedal(int amount) { StartRoutine(SpawnKind(UpgradeMedal, amount)); }
+    void HideIncreaseAmountText() { increaseAmountText->Object().SetActive(false); }
+    /// Where an object of the interface lies, in flight units from the middle of this one.
+    Vector3 GetUIWordPosition(const SceneObject& object) const;
+
+private:
+    enum Kind { Coin, Gem, UpgradeMedal, kKinds };
+
+    Routine SpawnInTurn(std::array<int, kKinds> amounts);
+    Routine SpawnKind(Kind kind, int amount);
+    void Collect(Kind kind, int amount);
+
+    std::array<const Template*, kKinds> icons{};
+    std::array<Ref<SceneObject>, kKinds> targets;
+    Ref<ui::Label> increaseAmountText;
+    int maxObjNumber = 20;
+    float waitForSecond = 0.02f;
+};
+
+}  // namespace zq::menu
