@@ -22,10 +22,14 @@ Platform WithScreen(Platform platform, render::PixelSize size) {
     return platform;
 }
 
-desktop::Snapshot Screenshot(App& app, const std::string& name) {
-    desktop::Snapshot snapshot = CaptureOf(app);
+void SaveScreen(const desktop::Snapshot& snapshot, const std::string& name) {
     std::filesystem::create_directories(ZQ_SCREENS_DIR);
     snapshot.Save(ZQ_SCREENS_DIR "/" + name + ".png");
+}
+
+desktop::Snapshot Screenshot(App& app, const std::string& name) {
+    desktop::Snapshot snapshot = CaptureOf(app);
+    SaveScreen(snapshot, name);
     return snapshot;
 }
 

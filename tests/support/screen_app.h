@@ -19,6 +19,8 @@ public:
 
 /// Gives a headless platform a display that draws offscreen.
 Platform WithScreen(Platform platform, render::PixelSize size = {});
+/// Writes build/screens/NAME.png.
+void SaveScreen(const desktop::Snapshot& snapshot, const std::string& name);
 /// Draws an App of such a platform and saves it as build/screens/NAME.png.
 desktop::Snapshot Screenshot(App& app, const std::string& name);
 

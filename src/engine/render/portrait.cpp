@@ -14,10 +14,10 @@ constexpr float kMargin = 1.06f;
 
 Light StudioLight(float eyeYaw) {
     Light light;
-    light.angles = {40, eyeYaw + 42};
-    light.sun = {0.56f, 0.52f, 0.44f};
-    light.sky = {0.68f, 0.71f, 0.80f};
-    light.ground = {0.52f, 0.50f, 0.56f};
+    light.angles = {30, eyeYaw + 32};
+    light.sun = {0.43f, 0.40f, 0.34f};
+    light.sky = {0.73f, 0.74f, 0.80f};
+    light.ground = {0.66f, 0.58f, 0.61f};
     return light;
 }
 
@@ -33,6 +33,41 @@ Bounds Outline(const View& view) {
     return outline;
 }
 
+void AddRays(Quads& backdrop, Color color, float aspect) {
+    constexpr int kRays = 12;
+    constexpr float kStep = 360.f / kRays;
+    const Vector3 center{0, 0.1f, 0};
+    const auto rim = [&](float degrees) {
+        return center + Vector3{SinDegrees(degrees) / aspect, CosDegrees(degrees), 0} * 1.7f;
+    };
+    for (float angle = 0; angle < 360; angle += kStep) {
+        backdrop.Add(Stamp::Solid, {center, rim(angle), rim(angle + kStep / 2), center}, color,
+                     color.WithAlpha(0));
+    }
+}
+
+/// Dark copies of the model, shifted a little each way. Scaling them about the eye puts them
+/// behind it without changing how they look.
+void AddInk(View& view, const Bounds& outline, float width) {
+    constexpr int kCopies = 8;
+    constexpr Color kInk{0.06f, 0.08f, 0.16f};
+    Lens& lens = view.lens;
+    const float behind = 1.02f * outline.max.z / outline.min.z;
+    const float shift = width * 2 * lens.spread.y * outline.Center().z;
+    const Affine pushedBack = Affine::Moving(lens.position) *
+                              Affine::Scaling({behind, behind, behind}) *
+                              Affine::Moving(-lens.position);
+    lens.farClip *= behind;
+    const std::vector<Instance> model = view.instances;
+    for (float angle = 0; angle < 360; angle += 360.f / kCopies) {
+        const Vector3 aside = lens.rotation * Vector3{SinDegrees(angle), CosDegrees(angle), 0};
+        for (const Instance& part : model) {
+            view.instances.push_back(
+                {part.patch, pushedBack * Affine::Moving(aside * shift) * part.placed, kInk});
+        }
+    }
+}
+
 }  // namespace
 
 REGISTER_ASSET(Portrait, "portraits")
@@ -42,6 +77,8 @@ void Portrait::Describe(Fields<Portrait>& fields) {
     fields.Add("top", &Portrait::top);
     fields.Add("bottom", &Portrait::bottom);
     fields.Add("halo", &Portrait::halo);
+    fields.Add("rays", &Portrait::rays);
+    fields.Add("ink", &Portrait::ink);
     fields.Add("team", &Portrait::team);
     fields.Add("angles", &Portrait::angles);
     fields.Add("zoom", &Portrait::zoom);
@@ -55,6 +92,7 @@ void Portrait::Compose(float aspect, View& view) const {
     view.Clear();
     view.light = light ? *light : (model->light ? *model->light : StudioLight(eyeYaw));
     view.SetBackdrop(bottom, top);
+    if (rays.a > 0) AddRays(view.backdrop, rays, aspect);
     if (halo.a > 0)
         view.backdrop.Add(Stamp::Glow, {0, 0.1f, 0}, {1.25f, 0, 0}, {0, 1.25f * aspect, 0}, halo);
 
@@ -75,6 +113,7 @@ void Portrait::Compose(float aspect, View& view) const {
     const Vector3 aim = outline.min + Scale(outline.Size(), {focus.x, focus.y, 0.5f});
     lens.rotation = Rotation::Facing(lens.ToWorld(aim) - lens.position);
     lens.spread = lens.spread * (std::max(outline.Size().x, outline.Size().y) * kMargin / zoom);
+    if (ink > 0) AddInk(view, outline, ink);
 }
 
 }  // namespace zq::render

@@ -17,6 +17,8 @@ struct Portrait : Asset {
     const Model* model = nullptr;
     Color top{0, 0, 0, 0}, bottom{0, 0, 0, 0};
     Color halo{1, 1, 1, 0};
+    Color rays{1, 1, 1, 0};  ///< A sunburst behind the model.
+    float ink = 0;  ///< The width of a dark line round the model, as a share of the height.
     Color team = kOwnTeam;
     Vector2 angles{16, -32};  ///< How far the eye is above the model, and round to its right.
     float zoom = 1;
