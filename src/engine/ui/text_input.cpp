@@ -11,16 +11,19 @@ void TextInput::Describe(Fields<TextInput>& fields) {
     fields.Add("label", &TextInput::label).Required();
     fields.Add("placeholder", &TextInput::placeholder);
     fields.Add("maxLength", &TextInput::maxLength);
+    fields.Add("secret", &TextInput::secret);
     fields.Add("onSubmit", &TextInput::onSubmit);
 }
 
 void TextInput::SetText(std::string_view text) {
     std::u32string characters = DecodeUtf8(text);
     std::erase_if(characters, [](char32_t c) { return c < ' ' || c == 0x7f; });
-    const std::string kept = EncodeUtf8(characters.substr(0, std::size_t(maxLength)));
+    characters = characters.substr(0, std::size_t(maxLength));
+    const std::string kept = EncodeUtf8(characters);
     if (placeholder) placeholder->SetActive(kept.empty());
     if (kept == Text()) return;
-    label->SetText(kept);
+    if (secret) hiddenText = kept;
+    label->SetText(secret ? EncodeUtf8(std::u32string(characters.size(), U'•')) : kept);
     changed.Raise(kept);
 }
 

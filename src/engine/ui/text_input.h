@@ -10,7 +10,7 @@ class TextInput final : public Component, public PointerListener, public KeyList
 public:
     static void Describe(Fields<TextInput>& fields);
 
-    const std::string& Text() const { return label->Text(); }
+    const std::string& Text() const { return secret ? hiddenText : label->Text(); }
     /// Drops control characters and what goes beyond `maxLength`.
     void SetText(std::string_view text);
     /// Takes the keyboard, as a tap does.
@@ -29,6 +29,8 @@ private:
     Ref<SceneObject> placeholder;  ///< Shown while the line is empty.
     int maxLength = 100;           ///< In characters.
     Action onSubmit;
+    bool secret = false;  ///< The label shows a dot for each character.
+    std::string hiddenText;
 };
 
 }  // namespace zq::ui

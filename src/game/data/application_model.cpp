@@ -75,6 +75,7 @@ Card* ApplicationModel::GetCardByName(std::string_view name) {
 void ApplicationModel::ResetAllData() {
     armyCards.clear();
     generalCards.clear();
+    dataReset.Raise();
 }
 
 void ApplicationModel::AddCardAmount(std::string_view name, int amount) {

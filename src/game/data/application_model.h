@@ -64,6 +64,8 @@ public:
     Event<> currencyReduced;
     /// A card's level or amount has changed.
     Event<const Card&> cardChanged;
+    /// All of the player's data is about to be fetched again.
+    Event<> dataReset;
 
     UserInfo userInfo;
     EnvConfig envConfig;

@@ -9,6 +9,9 @@
 #include "game/framework/backend_request.h"
 #include "game/menu/page_manager.h"
 #include "game/menu/user_info_manager.h"
+#include "game/services/ad_manager.h"
+#include "game/services/facebook_manager.h"
+#include "game/services/purchaser.h"
 
 namespace zq::menu {
 
@@ -21,6 +24,17 @@ void MainManager::Describe(Fields<MainManager>& fields) {
     fields.Action("OpenSettingPage", &MainManager::OpenSettingPage);
     fields.Action("OpenRankingPage", &MainManager::OpenRankingPage);
     fields.Action("ClickOpenPlayTestScene", &MainManager::ClickOpenPlayTestScene);
+}
+
+void MainManager::OnCreate() {
+    framework::LoadingManager& loading = *framework::LoadingManager::instance();
+    loading.userDataFetched.Subscribe(*this, [](const data::PlayerScriptData& fetched) {
+        services::AdManager::instance()->AdRewardRemaining = fetched.adRewardRemaining;
+        services::AdManager::instance()->RewardGemCount = fetched.rewardGemCount;
+        if (fetched.userInfo.firstTimeLogin) services::FacebookManager::LogFirstTimeLogin();
+    });
+    loading.loadUserDataComplete.Subscribe(
+        *this, [] { services::Purchaser::instance()->InitializePurchasing(); });
 }
 
 void MainManager::Start() {

@@ -34,6 +34,7 @@ public:
 
 private:
     void OnRegister() override { Provide<framework::MainMenu>(*this); }
+    void OnCreate() override;
     void Start() override;
     void Redraw() override;
     void ShowGains() override;

@@ -6,10 +6,14 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "platform/desktop/desktop_app_platform.h"
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/gl_display.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/profile_folder.h"
 #include "platform/desktop/ui_fonts.h"
+#include "platform/sandbox/sandbox.h"
+#include "server/backend/receipts.h"
+#include "server/util/secrets.h"
 
 namespace zq::desktop {
 namespace {
@@ -47,6 +51,9 @@ Platform MakeDesktopPlatform(const DesktopOptions& options) {
     platform.Add<ui::TextMetrics, Fonts>();
     platform.Add<render::Display, GlDisplay>(Window::Options{"Zentor Quell", options.window});
     platform.Add<audio::AudioOutput, MixerAudio>(platform.Get<Clock>(), system);
+    platform.Add<outside::Notifications, DesktopNotifications>(profile, platform.Get<Clock>());
+    sandbox::AddSandboxServices(
+        platform, server::LoadOrCreateSecret(profile.PathOf(server::kStoreSecretFile)));
     return platform;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/random.h"
 #include "engine/render/display.h"
 #include "platform/headless/simulated_server.h"
+#include "platform/sandbox/kept_notifications.h"
+#include "platform/sandbox/sandbox.h"
 
 namespace zq::headless {
 namespace {
@@ -52,6 +54,9 @@ Platform MakeHeadlessPlatform(const HeadlessOptions& options) {
     const auto server =
         options.server ? options.server : SimulatedServer::Make(options.seed, options.time);
     server->AddServices(platform, options.seed);
+    platform.Add<outside::Notifications, sandbox::KeptNotifications>(platform.Get<ProfileFiles>(),
+                                                                     platform.Get<Clock>());
+    sandbox::AddSandboxServices(platform, server->StoreSecret());
     return platform;
 }
 
