@@ -110,7 +110,8 @@ std::vector<Primitive> ShapesOf(const Part& part, const Context& context) {
                       .bevel = part.bevel,
                       .arc = part.arc,
                       .sides = std::max(3, context.sides.value_or(usualSides)),
-                      .cells = part.cells});
+                      .cells = part.cells,
+                      .covered = part.covered});
     };
     const auto round = [](float radius, float height) {
         return Vector3{2 * radius, height, 2 * radius};

@@ -198,10 +198,15 @@ private:
             return Vector3{primitive.size.x * float(column) / float(columns) - half.x, 0,
                            primitive.size.z * float(row) / float(rows) - half.z};
         };
+        const auto isCovered = [&](Vector3 p) {
+            return std::abs(p.x) < primitive.covered.x / 2 &&
+                   std::abs(p.z) < primitive.covered.y / 2;
+        };
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
                 Loop cell{corner(column, row), corner(column, row + 1), corner(column + 1, row + 1),
                           corner(column + 1, row)};
+                if (std::ranges::all_of(cell, isCovered)) continue;
                 if (noise.Bits() & 1) std::ranges::rotate(cell, cell.begin() + 1);
                 cellBrightness = 1 + ((row + column) % 2 ? 1.f : -1.f) * primitive.finish.checker;
                 Quad(cell);
@@ -303,6 +308,29 @@ private:
     float cellBrightness = 1;
 };
 
+Bounds PlacedBounds(const Primitive& primitive) {
+    Bounds bounds;
+    bounds.Add(primitive.OwnBounds(), primitive.placed);
+    return bounds;
+}
+
+/// Belts, eyes and badges hardly stand out from a larger shape, and add nothing to its shadow.
+bool ShapesShadow(const Primitive& primitive, std::span<const Primitive> all) {
+    constexpr float kHardly = 0.11f;
+    if (primitive.finish.IsSeeThrough()) return false;
+    const Bounds own = PlacedBounds(primitive);
+    const auto volume = [](Vector3 size) { return size.x * size.y * size.z; };
+    return std::ranges::none_of(all, [&](const Primitive& other) {
+        const bool isFull = other.shape == Shape::Box || other.shape == Shape::Cylinder ||
+                            other.shape == Shape::Sphere || other.shape == Shape::Dome;
+        if (!isFull || other.finish.IsSeeThrough()) return false;
+        const Bounds around = PlacedBounds(other);
+        const Vector3 below = around.min - own.min, above = own.max - around.max;
+        return volume(around.Size()) > volume(own.Size()) &&
+               std::max({below.x, below.y, below.z, above.x, above.y, above.z}) < kHardly;
+    });
+}
+
 }  // namespace
 
 Bounds Primitive::OwnBounds() const {
@@ -327,7 +355,7 @@ Bounds Primitive::OwnBounds() const {
 Mesh BuildMesh(std::span<const Primitive> primitives, Detail detail, bool grounded) {
     Mesh mesh;
     for (const Primitive& primitive : primitives) {
-        if (detail == Detail::Shadow && primitive.finish.IsSeeThrough()) continue;
+        if (detail == Detail::Shadow && !ShapesShadow(primitive, primitives)) continue;
         Faceter(mesh, primitive, detail, grounded).Build();
     }
     return mesh;

@@ -54,6 +54,7 @@ struct Primitive {
     float arc = 360;
     int sides = 10;
     Vector2 cells{1, 1};
+    Vector2 covered;  ///< The middle of a plane that something else hides, and that is left out.
     std::vector<Vector2> outline;  ///< A lathe's profile or a prism's ground plan.
     Finish finish;
     Affine placed;  ///< Within its group.

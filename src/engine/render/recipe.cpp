@@ -42,6 +42,7 @@ void Part::Describe(Fields<Part>& fields) {
     fields.Add("taper", &Part::taper);
     fields.Add("lean", &Part::lean);
     fields.Add("cells", &Part::cells);
+    fields.Add("covered", &Part::covered);
     fields.Add("bevel", &Part::bevel);
     fields.Add("height", &Part::height);
     fields.Add("arc", &Part::arc);

@@ -51,6 +51,7 @@ struct Part {
     std::optional<Vector2> taper;
     Vector2 lean;
     Vector2 cells{1, 1};
+    Vector2 covered;
     float bevel = 0, height = 0, arc = 360, checker = 0;
     bool hidden = false;
     Vector3 spin;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/animation/animator.h"
+#include "engine/core/app_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "platform/desktop/rendered_pictures.h"
@@ -14,6 +15,7 @@ namespace {
 
 /// Shows wherever neither a camera nor the interface draws anything.
 constexpr Color kEmptyScreen = Color::Rgb(0x16294a);
+constexpr int kLeastQualityToSmooth = 2;
 
 }  // namespace
 
@@ -24,8 +26,11 @@ struct GlDisplay::Painter {
     GLuint Output() const { return surface ? GLuint(surface->framebuffer) : 0; }
 
     void Fit(render::PixelSize size) {
-        if (target && render::PixelSize{target->width, target->height} == size) return;
-        target.emplace(format, size.width, size.height);
+        const bool antiAliased = GetDevice<AppPlatform>().qualityLevel >= kLeastQualityToSmooth;
+        if (target && render::PixelSize{target->width, target->height} == size &&
+            target->antiAliased == antiAliased)
+            return;
+        target.emplace(format, size.width, size.height, antiAliased);
         if (offscreen) surface.emplace(format, size.width, size.height);
     }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/content/content.h"
 #include "engine/core/app_platform.h"
 #include "engine/scene/app.h"
 #include "platform/desktop/desktop_platform.h"
@@ -35,6 +36,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event, GlDisplay& display, AppPlat
 void RunMainLoop(App& app) {
     GlDisplay& display = app.GetPlatform().Get<GlDisplay>();
     AppPlatform& system = app.GetPlatform().Get<AppPlatform>();
+    display.GetWindow().SetIcon(Content::GameFolders().front() + "/icons/tower.svg");
     for (auto due = steady_clock::now(); !system.IsQuitRequested();
          std::this_thread::sleep_until(due)) {
         for (SDL_Event event; SDL_PollEvent(&event);) {

@@ -39,16 +39,18 @@ void Surface::Bind() const {
     glViewport(0, 0, width, height);
 }
 
-SceneTarget::SceneTarget(GLenum format, int width, int height)
+SceneTarget::SceneTarget(GLenum format, int width, int height, bool antiAliased)
     : width(width),
       height(height),
+      antiAliased(antiAliased),
       groundShadows(GroundShadowSurface(width, height)),
       softGroundShadows(GroundShadowSurface(width, height)),
       shadowMap(ShadowMapSurface(height)) {
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled);
     const auto attach = [&](GLuint buffer, GLenum bufferFormat, GLenum attachment) {
         glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, bufferFormat, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, antiAliased ? kSamples : 0, bufferFormat,
+                                         width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
     };
     attach(color, format, GL_COLOR_ATTACHMENT0);

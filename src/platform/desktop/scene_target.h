@@ -21,9 +21,10 @@ struct Surface {
 /// The working buffers for drawing views of one size, and the shadows kept from the last of them.
 struct SceneTarget {
     /// `format` must be that of the framebuffer in which the picture ends up.
-    SceneTarget(GLenum format, int width, int height);
+    SceneTarget(GLenum format, int width, int height, bool antiAliased = true);
 
     int width, height;
+    bool antiAliased;
     gl::Renderbuffer color, depth;
     gl::Framebuffer multisampled;
     Surface groundShadows, softGroundShadows;

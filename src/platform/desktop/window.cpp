@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -88,6 +89,12 @@ float Window::PixelsPerPoint() const {
     int points = 0;
     SDL_GetWindowSize(window, &points, nullptr);
     return float(Size().width) / float(std::max(points, 1));
+}
+
+void Window::SetIcon(const std::string& path) const {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (icon) SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void Window::MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }

@@ -28,6 +28,8 @@ public:
     /// Above 1 on a dense screen, where pointer events count in larger points.
     float PixelsPerPoint() const;
     bool HasAlpha() const { return hasAlpha; }
+    /// Nothing happens when the file is no picture.
+    void SetIcon(const std::string& path) const;
     void MakeCurrent() const;
     void Swap() const;
 
