@@ -1,4 +1,5 @@
 #include <fmt/core.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
@@ -27,6 +28,8 @@ void Serve(const std::string& data, const std::string& config, const HttpServer:
     Backend backend(Economy::Load(), std::move(settings), OpenStore(data + "/" + kDatabaseFile));
 
     AllowManyFiles();
+    // Otherwise each batch of answers gives its memory back and the next one faults it in again.
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
     // A closed log or a file size limit should fail one write, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);

@@ -11,6 +11,8 @@
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/profile_folder.h"
 #include "platform/desktop/ui_fonts.h"
+#include "platform/embedded/embedded_link.h"
+#include "platform/online/network_link.h"
 #include "platform/sandbox/sandbox.h"
 #include "server/backend/receipts.h"
 #include "server/util/secrets.h"
@@ -37,6 +39,15 @@ std::uint64_t FreshSeed() {
     return std::uint64_t(source()) << 32 | source();
 }
 
+/// The public half lies beside it, for whoever sets up a server to accept this store's receipts.
+std::string StoreSecret(ProfileFolder& profile) {
+    constexpr std::string_view kPublicFile = "store.pub";
+    std::string secret = server::LoadOrCreateSecret(profile.PathOf(server::kStoreSecretFile));
+    const std::string line = server::StorePublicKey(secret) + "\n";
+    if (profile.Read(kPublicFile) != line) profile.Replace(kPublicFile, line);
+    return secret;
+}
+
 }  // namespace
 
 Platform MakeDesktopPlatform(const DesktopOptions& options) {
@@ -44,16 +55,20 @@ Platform MakeDesktopPlatform(const DesktopOptions& options) {
     platform.Add<Clock, MachineClock>();
     platform.Add<Random>(FreshSeed());
     // The profile comes first: a second game on it is turned away before a window opens.
-    auto& profile = platform.Add<ProfileFiles, ProfileFolder>(
-        options.profile.empty() ? ProfileFolder::DefaultPath() : options.profile);
+    const std::string folder =
+        options.profile.empty() ? ProfileFolder::DefaultPath() : options.profile;
+    auto& profile = platform.Add<ProfileFiles, ProfileFolder>(folder);
+    online::AddOnlineServices(platform,
+                              options.server.empty() ? embedded::MakeEmbeddedLink(folder)
+                                                     : online::MakeNetworkLink(options.server),
+                              online::DeviceIdentity::OfProfile(folder));
     platform.Add<Preferences>(profile);
     const AppPlatform& system = platform.Add<AppPlatform, DesktopAppPlatform>(profile);
     platform.Add<ui::TextMetrics, Fonts>();
     platform.Add<render::Display, GlDisplay>(Window::Options{"Zentor Quell", options.window});
     platform.Add<audio::AudioOutput, MixerAudio>(platform.Get<Clock>(), system);
     platform.Add<outside::Notifications, DesktopNotifications>(profile, platform.Get<Clock>());
-    sandbox::AddSandboxServices(
-        platform, server::LoadOrCreateSecret(profile.PathOf(server::kStoreSecretFile)));
+    sandbox::AddSandboxServices(platform, StoreSecret(profile));
     return platform;
 }
 

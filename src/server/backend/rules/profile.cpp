@@ -61,7 +61,8 @@ Response GetUserData(Call& call) {
     // The cards are most of the answer. As a tree of JSON values they would be most of its cost.
     std::string body = R"({"scriptData":{"cards":[)";
     for (const CardKind& card : call.economy.cards) {
-        body.append(CardText(call.economy, card, call.player.Card(card.name))).push_back(',');
+        AppendCardRecord(body, call.economy, card, call.player.Card(card.name));
+        body += ',';
     }
     body.back() = ']';
     body.append(",").append(ToText(data), 1).append("}");

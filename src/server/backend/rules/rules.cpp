@@ -32,18 +32,24 @@ void StartDay(Call& call) {
     call.player.dailyCardsBought = {};
 }
 
-std::string CardText(const Economy& economy, const CardKind& card, OwnedCard owned) {
+void AppendCardRecord(std::string& text, const Economy& economy, const CardKind& card,
+                      OwnedCard owned) {
     const LevelStep step = economy.CardStep(card.rarity, owned.level);
     // The card table allows no name that would need escaping.
-    return fmt::format(
+    fmt::memory_buffer record;
+    fmt::format_to(
+        fmt::appender(record),
         FMT_COMPILE(
             R"({{"n":"{}","t":"{}","r":"{}","ec":{},"dz":{},"l":{},"a":{},"ua":{},"uc":{},"um":{}}})"),
         card.name, card.isArmy ? 'A' : 'G', kRarityNames[card.rarity][0], card.cost,
         card.deployZone, owned.level, owned.copies, step.copies, step.coins, step.progress);
+    text.append(record.data(), record.size());
 }
 
 Json CardRecord(const Economy& economy, const CardKind& card, OwnedCard owned) {
-    return *ParseObject(CardText(economy, card, owned));
+    std::string text;
+    AppendCardRecord(text, economy, card, owned);
+    return *ParseObject(text);
 }
 
 }  // namespace zq::server

@@ -93,7 +93,8 @@ void EnterDevice(Call& call, const std::string& deviceId, const std::string& cou
 void StartDay(Call& call);
 
 /// The text of a card's record, for the given level and copies.
-std::string CardText(const Economy& economy, const CardKind& card, OwnedCard owned);
+void AppendCardRecord(std::string& text, const Economy& economy, const CardKind& card,
+                      OwnedCard owned);
 Json CardRecord(const Economy& economy, const CardKind& card, OwnedCard owned);
 
 /// The record of a slot's box, or of no box.

@@ -1,10 +1,9 @@
-#include "platform/embedded/embedded_services.h"
+#include "platform/embedded/embedded_link.h"
 
 #include <filesystem>
 #include <optional>
 #include <utility>
 
-#include "platform/online/link.h"
 #include "server/backend/backend_worker.h"
 #include "server/backend/receipts.h"
 #include "server/rooms/room_hub.h"
@@ -28,9 +27,7 @@ server::Settings SettingsOf(const std::string& profile) {
 /// frame.
 class EmbeddedLink final : public online::Link {
 public:
-    explicit EmbeddedLink(const std::string& profile)
-        : backend(server::Economy::Load(), SettingsOf(profile),
-                  server::OpenStore(profile + "/" + server::kDatabaseFile)) {}
+    explicit EmbeddedLink(std::shared_ptr<server::Backend> backend) : backend(std::move(backend)) {}
 
     void Post(server::Request request, Reply reply) override {
         worker.Submit(std::move(request),
@@ -60,8 +57,8 @@ public:
 
 private:
     online::Mailbox mailbox;
-    server::Backend backend;
-    server::BackendWorker worker{backend};
+    std::shared_ptr<server::Backend> backend;
+    server::BackendWorker worker{*backend};
     server::RoomHub hub{server::RandomSeed()};
     std::optional<server::RoomHub::PeerId> peer;
     RoomListener rooms;
@@ -69,9 +66,14 @@ private:
 
 }  // namespace
 
-void AddEmbeddedServices(Platform& platform, const std::string& profileFolder) {
-    online::AddOnlineServices(platform, std::make_unique<EmbeddedLink>(profileFolder),
-                              online::DeviceIdentity::OfProfile(profileFolder));
+std::unique_ptr<online::Link> MakeEmbeddedLink(const std::string& profileFolder) {
+    return MakeEmbeddedLink(std::make_shared<server::Backend>(
+        server::Economy::Load(), SettingsOf(profileFolder),
+        server::OpenStore(profileFolder + "/" + server::kDatabaseFile)));
+}
+
+std::unique_ptr<online::Link> MakeEmbeddedLink(std::shared_ptr<server::Backend> backend) {
+    return std::make_unique<EmbeddedLink>(std::move(backend));
 }
 
 }  // namespace zq::embedded

@@ -1,0 +1,324 @@
+// What only a real socket or a real process can show.
+
+#include <arpa/inet.h>
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/embedded/embedded_link.h"
+#include "platform/online/network_link.h"
+#include "server/backend/receipts.h"
+#include "server/net/url.h"
+#include "server/util/secrets.h"
+#include "tests/support/live_server.h"
+
+namespace zq::server {
+namespace {
+
+namespace fs = std::filesystem;
+using online::MakeNetworkLink;
+using test::Caller;
+using test::Eventually;
+using test::LiveServer;
+using testing::HasSubstr;
+
+constexpr const char* kCreate =
+    R"({"op":"create","lobby":"l","maxPlayers":2,"isOpen":true,"properties":{},"lobbyProperties":[]})";
+constexpr const char* kJoin = R"({"op":"joinRandom","lobby":"l","maxPlayers":2,"filter":""})";
+
+std::string Op(const Json& message) { return message["op"].As<std::string>(); }
+
+std::string ReadFile(const fs::path& path) {
+    return (std::ostringstream() << std::ifstream(path).rdbuf()).str();
+}
+
+/// A peer that follows no protocol.
+class RawPeer {
+public:
+    explicit RawPeer(const std::string& url) {
+        const sockaddr_in address{
+            AF_INET, htons(std::stoi(Url::Parse(url)->port)), {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(connect(file, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~RawPeer() { close(file); }
+
+    void Send(const std::string& bytes) { send(file, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    /// One short WebSocket frame, masked with zeros.
+    void Say(const std::string& text) {
+        Send(std::string{'\x81', char(0x80 + text.size()), 0, 0, 0, 0} + text);
+    }
+    /// Reads until `text` has come or, without one, until the server hangs up.
+    std::string Read(const std::string& text = "") {
+        std::string all;
+        EXPECT_TRUE(Eventually([&] {
+            char bytes[4096];
+            const ssize_t size = recv(file, bytes, sizeof bytes, MSG_DONTWAIT);
+            all.append(bytes, std::max<ssize_t>(size, 0));
+            return size == 0 || (size < 0 && errno != EAGAIN) ||
+                   (!text.empty() && all.find(text) != all.npos);
+        }));
+        return all;
+    }
+
+private:
+    int file = socket(AF_INET, SOCK_STREAM, 0);
+};
+
+/// zentor-server on a data folder, with its log in a file beside the database.
+class ServerProcess {
+public:
+    ServerProcess(const fs::path& folder, const std::string& flags = "",
+                  const std::string& shellSetUp = "")
+        : log(folder / "log") {
+        fs::remove(log);
+        const fs::path program =
+            fs::read_symlink("/proc/self/exe").replace_filename("zentor-server");
+        const std::string command = fmt::format(
+            "{} exec '{}' --data '{}' {} 2>'{}'", shellSetUp, program.c_str(), folder.c_str(),
+            flags.empty() ? "--listen 127.0.0.1:0" : flags, log.c_str());
+        if ((id = fork()) == 0) _exit(execl("/bin/sh", "sh", "-c", command.c_str(), nullptr));
+        EXPECT_TRUE(Eventually([&] { return Log().ends_with('\n'); }));
+    }
+    ~ServerProcess() { End(SIGKILL); }
+
+    std::string Log() const { return ReadFile(log); }
+    std::string Url() const {
+        const std::string text = Log();
+        return text.substr(text.find("http"), text.find('\n') - text.find("http"));
+    }
+    /// Gives the wait status. Signal 0 only waits.
+    int End(int signal) {
+        int status = 0;
+        if (id != 0 && kill(id, signal) == 0) waitpid(std::exchange(id, 0), &status, 0);
+        return status;
+    }
+
+private:
+    fs::path log;
+    pid_t id = 0;
+};
+
+class NetworkServer : public testing::Test {
+protected:
+    NetworkServer() { fs::create_directory(folder); }
+    ~NetworkServer() override { fs::remove_all(folder); }
+
+    static std::string NameOf(Caller& caller) {
+        return caller.Event("GetUserData")["userInfo"]["name"].As<std::string>();
+    }
+
+    const fs::path folder = fs::temp_directory_path() / ("zentor-" + NewSecret().substr(0, 12));
+};
+
+TEST_F(NetworkServer, BadAndSlowPeersAreTurnedAwayWhileOthersAreServed) {
+    const LiveServer server(Settings{.limits = {.requestSeconds = 1}});
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"\x16\x03\x01 not HTTP at all\r\n\r\n", "HTTP/1.1 400"},
+        {"POST /v1/login/device HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
+        {"GET /v1/event/GetUserData HTTP/1.1\r\n\r\n", "HTTP/1.1 405"},
+        {"GET /v1/rooms HTTP/1.1\r\nUpgrade: websocket\r\n\r\n", "HTTP/1.1 401"},
+        {"POST /v1/login/device HTTP/1.1\r\nContent-Length: 50\r\n\r\n{\"never", ""},
+        {"", ""},
+    };
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (const auto& [request, answer] : rows)
+        peers.emplace_back(std::make_unique<RawPeer>(server.Url()))->Send(request);
+
+    Caller player(MakeNetworkLink(server.Url()));
+    EXPECT_EQ(player.Get("/health").status, status::kOk);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(peers[i]->Read().substr(0, 12), rows[i].second);
+    player.EnterLobby();
+    EXPECT_EQ(Op(player.Hear()), "closed") << "it has not logged in";
+}
+
+TEST_F(NetworkServer, LimitsStopAFlood) {
+    const LiveServer server(Settings{.limits = {.loginsPerMinute = 1,
+                                                .roomMessagesPerSecond = 1,
+                                                .connectionsPerAddress = 2,
+                                                .limitLoopback = true,
+                                                .requestSeconds = 100}});
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    EXPECT_EQ(player.Post(path::kDeviceLogin, "{}").status, status::kTooMany);
+    player.EnterLobby();
+    EXPECT_EQ(Op(player.Hear()), "connected");
+    EXPECT_EQ(RawPeer(server.Url()).Read(), "") << "a third connection";
+
+    for (int i = 0; i < 100; ++i) player.Say(R"({"op":"leave"})");
+    int answered = 0;
+    while (Op(player.Hear()) != "closed") ++answered;
+    EXPECT_LT(answered, 100);
+}
+
+TEST_F(NetworkServer, ASilentPeerIsNoticedAndAQuietOneIsKept) {
+    const LiveServer server;
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    player.EnterLobby();
+    player.Say(kCreate);
+    for (const char* op : {"connected", "created"}) ASSERT_EQ(Op(player.Hear()), op);
+
+    RawPeer dead(server.Url());
+    dead.Send(fmt::format(
+        "GET /v1/rooms HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+        "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\nSec-WebSocket-Version: 13\r\n"
+        "Authorization: Bearer {}\r\n\r\n",
+        player.token));
+    dead.Read("\r\n\r\n");
+    dead.Say(R"({"op":"connect","region":"in"})");
+    dead.Say(kJoin);
+    for (const char* op : {"playerEntered", "playerLeft"}) EXPECT_EQ(Op(player.Hear()), op);
+}
+
+TEST_F(NetworkServer, TlsIsBelievedOnlyForATrustedCertificateOfThatHost) {
+    const Settings settings{.certificateFile = folder / "cert.pem",
+                            .privateKeyFile = folder / "key.pem"};
+    const std::string make = fmt::format(
+        "openssl req -x509 -newkey ed25519 -nodes -subj /CN=test -addext "
+        "subjectAltName=IP:127.0.0.1 -out '{}' -keyout '{}' 2>/dev/null",
+        settings.certificateFile, settings.privateKeyFile);
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const LiveServer server(settings);
+    EXPECT_EQ(Caller(MakeNetworkLink(server.Url())).Get("/health").status, status::kUnreachable);
+
+    setenv("SSL_CERT_FILE", settings.certificateFile.c_str(), 1);
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    player.EnterLobby();
+    EXPECT_EQ(Op(player.Hear()), "connected");
+    EXPECT_EQ(player.Get("https://localhost:" + Url::Parse(server.Url())->port + "/health").status,
+              status::kUnreachable);
+    unsetenv("SSL_CERT_FILE");
+}
+
+TEST_F(NetworkServer, AKillUnderLoadLosesNothingThatWasAnswered) {
+    struct Writer {
+        std::unique_ptr<Caller> caller;
+        int sent = 1000;
+        int answered = 0;
+        int underWay = 0;
+    };
+    std::vector<Writer> writers(6);
+    for (int life = 0; life < 5; ++life) {
+        ServerProcess server(folder);
+        for (Writer& writer : writers) {
+            const std::string token = writer.caller ? writer.caller->token : "";
+            writer.caller = std::make_unique<Caller>(MakeNetworkLink(server.Url()));
+            writer.caller->token = token;
+            if (life == 0) {
+                writer.caller->LogIn(NewSecret());
+            } else {
+                EXPECT_GE(std::stoi(NameOf(*writer.caller)), writer.answered);
+            }
+        }
+        int answers = 0;
+        ASSERT_TRUE(Eventually([&] {
+            if (answers >= 100) server.End(SIGKILL);
+            int underWay = 0;
+            for (Writer& writer : writers) {
+                for (; answers < 100 && writer.underWay < 8; ++writer.underWay) {
+                    const int number = ++writer.sent;
+                    writer.caller->link->Post(
+                        {"/v1/event/ChangeUserName", writer.caller->token,
+                         fmt::format(R"({{"userName":"{}"}})", number)},
+                        [&writer, &answers, number](const Response& response) {
+                            --writer.underWay;
+                            if (response.status != status::kOk) return;
+                            writer.answered = number;
+                            ++answers;
+                        });
+                }
+                writer.caller->link->Deliver();
+                underWay += writer.underWay;
+            }
+            return answers >= 100 && underWay == 0;
+        }));
+    }
+}
+
+TEST_F(NetworkServer, AFullDiskGivesErrorsAndKeepsWhatWasAnswered) {
+    std::string lastAnswered;
+    {
+        const ServerProcess server(folder, "", "ulimit -f 400;");
+        Caller player(MakeNetworkLink(server.Url()));
+        player.LogIn("me");
+        int status = status::kOk;
+        for (int number = 1000; number < 2000 && status == status::kOk; ++number) {
+            status = player.Try("ChangeUserName", {{"userName", std::to_string(number)}}).status;
+            if (status == status::kOk) lastAnswered = std::to_string(number);
+        }
+        EXPECT_EQ(status, status::kFailed);
+        EXPECT_EQ(NameOf(player), lastAnswered);
+    }
+    const ServerProcess server(folder);
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    EXPECT_EQ(NameOf(player), lastAnswered);
+}
+
+TEST_F(NetworkServer, SigtermEndsCleanlyAndLeavesNoSecretBehind) {
+    ServerProcess server(folder);
+    Caller player(MakeNetworkLink(server.Url()));
+    const auto userId = player.LogIn("me")["userId"].As<std::string>();
+    const std::string identity = NewSecret();
+    EXPECT_EQ(player.Post(path::kGameServicesLogin, R"({"authCode":")" + identity + "\"}").status,
+              status::kOk);
+    player.EnterLobby();
+    player.Hear();
+
+    EXPECT_EQ(server.End(SIGTERM), 0);
+    EXPECT_EQ(Op(player.Hear()), "closed");
+    EXPECT_EQ(player.Try("GetUserData").status, status::kUnreachable);
+    const std::string kept = ReadFile(folder / kDatabaseFile) + server.Log();
+    EXPECT_TRUE(kept.find(userId) != kept.npos);
+    for (const std::string& secret : {identity, player.token, Caller::SecretOf("me")})
+        EXPECT_TRUE(kept.find(secret) == kept.npos);
+}
+
+TEST_F(NetworkServer, ABadStartIsOneLineAndTouchesNoData) {
+    const auto refusal = [&](const std::string& flags) {
+        ServerProcess server(folder, flags);
+        EXPECT_NE(server.End(server.Log().find("[error]") == std::string::npos ? SIGKILL : 0), 0);
+        return server.Log();
+    };
+    EXPECT_THAT(refusal("--listen 0.0.0.0:0"), HasSubstr("needs a certificate"));
+    EXPECT_THAT(refusal("--listen nowhere"), HasSubstr("expected HOST:PORT"));
+    std::ofstream(folder / "bad.yaml") << "envConfig:\n  findOponentMinTime: 3\n";
+    EXPECT_THAT(refusal("--config " + (folder / "bad.yaml").string()),
+                HasSubstr("bad.yaml:2: unknown key"));
+
+    const fs::path database = folder / kDatabaseFile;
+    for (const std::size_t size : {10'000, 0}) {
+        fs::resize_file(database, size);
+        const std::string damaged = ReadFile(database);
+        EXPECT_THAT(refusal(""), HasSubstr("cannot open"));
+        EXPECT_TRUE(ReadFile(database) == damaged);
+    }
+}
+
+TEST_F(NetworkServer, AnEmbeddedProfileLastsAndTrustsItsOwnStore) {
+    const std::string secret = online::DeviceIdentity::OfProfile(folder).secret;
+    EXPECT_EQ(fs::status(folder / "device.key").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    const Receipt receipt =
+        SignReceipt(LoadOrCreateSecret(folder / kStoreSecretFile), "order", "gem_80");
+    const Json purchase =
+        Json::Object{{"signature", receipt.signature}, {"signedData", receipt.signedData}};
+    for (const bool isFirstRun : {true, false}) {
+        EXPECT_EQ(online::DeviceIdentity::OfProfile(folder).secret, secret);
+        Caller player(embedded::MakeEmbeddedLink(folder.string()));
+        EXPECT_EQ(player.LogIn("me")["newPlayer"], Json(isFirstRun));
+        EXPECT_EQ(player.Post(path::kPurchase, purchase.ToString()).body["scriptData"]["isNew"],
+                  Json(isFirstRun));
+        EXPECT_THROW(embedded::MakeEmbeddedLink(folder.string()), std::runtime_error);
+    }
+}
+
+}  // namespace
+}  // namespace zq::server

@@ -1,0 +1,134 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <utility>
+
+#include "server/rooms/lobby_filter.h"
+#include "server/rooms/room_hub.h"
+
+namespace zq::server {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(LobbyFilter, MatchesAsAWhereClauseWould) {
+    const std::string search = "C0 BETWEEN 900 AND 1500 OR C0 = 2001";
+    const std::vector<std::tuple<std::string, int, bool>> rows = {
+        {search, 899, false},
+        {search, 900, true},
+        {search, 1500, true},
+        {search, 1501, false},
+        {search, 2001, true},
+        {search, -2001, false},
+        {"", 5, true},
+        {"C1 != 5", 6, false},
+        {"C0>1 and C0<>3", 3, false},
+        {"C0 = 1 OR C0 = 2 AND C0 = 3", 1, true},
+        {"C0 <= -4", -4, true}};
+    for (const auto& [text, mark, matches] : rows) {
+        EXPECT_EQ(LobbyFilter::Parse(text).value().Matches({{"C0", mark}}), matches)
+            << text << " " << mark;
+    }
+    for (const char* text : {"C0", "C0 = 1 OR", "1 = 1", "C0 = 1; DROP TABLE players", "C0 = 'a'",
+                             "C0 = 99999999999", "C0 BETWEEN 1 2", "(C0 = 1)"}) {
+        EXPECT_FALSE(LobbyFilter::Parse(text)) << text;
+    }
+}
+
+struct Guest {
+    explicit Guest(RoomHub& hub, const char* region = "in") : hub(hub) {
+        Say(fmt::format(R"({{"op":"connect","region":"{}"}})", region));
+        Heard();
+    }
+
+    void Say(const std::string& message) { EXPECT_TRUE(hub.Receive(id, message)) << message; }
+    std::vector<std::string> Heard() { return std::exchange(inbox, {}); }
+    void Create(int mark) {
+        Say(fmt::format(
+            R"({{"op":"create","lobby":"l","maxPlayers":2,"isOpen":true,"properties":{{"C0":{},"C1":1}},"lobbyProperties":["C0"]}})",
+            mark));
+        Heard();
+    }
+    bool Join(const char* filter, const char* lobby = "l") {
+        Say(fmt::format(R"({{"op":"joinRandom","lobby":"{}","maxPlayers":2,"filter":"{}"}})", lobby,
+                        filter));
+        const bool joined = inbox.at(0).find(R"("joined")") != std::string::npos;
+        inbox.erase(inbox.begin());
+        return joined;
+    }
+    void Call(const char* target, const std::string& text) {
+        Say(fmt::format(
+            R"({{"op":"call","target":"{}","endpoint":1,"name":"n","args":[{{"s":"{}"}}]}})",
+            target, text));
+    }
+
+    RoomHub& hub;
+    std::vector<std::string> inbox;
+    RoomHub::PeerId id = hub.Connect([this](std::string message) { inbox.push_back(message); });
+};
+
+TEST(RoomHub, ASearchFindsOnlyARoomThatFitsAndHasASeat) {
+    RoomHub hub(1);
+    Guest host(hub), seeker(hub), late(hub), abroad(hub, "eu");
+    host.Create(1500);
+    EXPECT_FALSE(abroad.Join(""));
+    EXPECT_FALSE(seeker.Join("", "another lobby"));
+    EXPECT_FALSE(seeker.Join("C1 = 1")) << "the lobby does not show it";
+    EXPECT_TRUE(seeker.Join("C0 = 1500"));
+    EXPECT_FALSE(late.Join(""));
+
+    seeker.Say(R"({"op":"setProperty","name":"C0","value":-2000})");
+    hub.Disconnect(seeker.id);
+    EXPECT_FALSE(late.Join("C0 > 0"));
+    hub.Disconnect(host.id);
+    EXPECT_EQ(hub.RoomCount(), 0u);
+}
+
+TEST(RoomHub, CallsStayInTheirRoomAndOnlyBufferedOnesWait) {
+    RoomHub hub(1);
+    Guest host(hub), guest(hub), outsider(hub);
+    host.Create(1);
+    host.Call("others", "passing");
+    host.Call("othersBuffered", "kept");
+    ASSERT_TRUE(guest.Join(""));
+    EXPECT_THAT(guest.Heard(), ElementsAre(HasSubstr("kept")));
+
+    outsider.Call("all", "intruding");
+    guest.Call("all", "hello");
+    EXPECT_THAT(host.Heard(), ElementsAre(HasSubstr("playerEntered"), HasSubstr("hello")));
+    EXPECT_THAT(guest.Heard(), ElementsAre(HasSubstr("hello")));
+    EXPECT_THAT(outsider.Heard(), ElementsAre(HasSubstr("refused")));
+}
+
+TEST(RoomHub, TheBufferKeepsOnlyTheLatestCalls) {
+    RoomHub hub(1);
+    Guest host(hub), guest(hub);
+    host.Create(1);
+    for (int i = 0; i < 200; ++i)
+        host.Call("othersBuffered", std::string(1000, 'x') + std::to_string(i));
+    ASSERT_TRUE(guest.Join(""));
+    EXPECT_LE(guest.inbox.size() * 1000, RoomHub::kBufferBytes);
+    EXPECT_THAT(guest.inbox.back(), HasSubstr("x199"));
+}
+
+TEST(RoomHub, NonsenseIsRefusedAndReachesNobody) {
+    RoomHub hub(1);
+    Guest host(hub), guest(hub);
+    host.Create(1);
+    ASSERT_TRUE(guest.Join(""));
+    host.Heard();
+    const std::string call = R"({"op":"call","target":"all","endpoint":1,"name":"n","args":)";
+    for (const std::string& message : std::vector<std::string>{
+             "", "[]", R"({"op":5})", R"({"op":"dance"})", R"({"op":"connect","region":"eu"})",
+             R"({"op":"setProperty","name":"C0","value":1e20})", call + "5}", call + "[\"\xc0\"]}",
+             call + "[\"" + std::string(RoomHub::kLongestMessage, 'x') + "\"]}",
+             call + std::string(4000, '[') + std::string(4000, ']') + "}"}) {
+        EXPECT_FALSE(hub.Receive(guest.id, message)) << message.substr(0, 80);
+    }
+    EXPECT_THAT(host.Heard(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zq::server
