@@ -1,10 +1,12 @@
 #include "platform/desktop/ui_atlas.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zq::desktop {
 namespace {
 constexpr int kFirstSide = 1024;
+constexpr int kRoomySide = 2048;
 constexpr int kLargestSide = 4096;
 /// Transparent pixels around each picture, so that filtering never reaches a neighbour.
 constexpr int kGutter = 1;
@@ -51,7 +53,8 @@ UiAtlas::Shelf* UiAtlas::FindShelf(int width, int height) {
 }
 
 void UiAtlas::MakeRoom() {
-    side = std::min(side * 2, kLargestSide);
+    const bool oneFrameFillsIt = std::exchange(wasFullThisFrame, true);
+    if (side < kRoomySide || oneFrameFillsIt) side = std::min(side * 2, kLargestSide);
     Clear();
 }
 

@@ -10,7 +10,7 @@
 namespace zq::desktop {
 
 /// The one texture that holds every word, icon and panel of the interface, each painted for the
-/// size at which it shows. It is a cache: when it is full it starts afresh, larger if it may.
+/// size at which it shows. It is a cache: when it is full it starts afresh, larger if it must.
 class UiAtlas {
 public:
     struct Entry {
@@ -29,6 +29,7 @@ public:
     /// Forgets everything, so whatever was to be drawn from it must be drawn first.
     void MakeRoom();
     void Clear();
+    void BeginFrame() { wasFullThisFrame = false; }
 
 private:
     /// A row of pictures of about one height.
@@ -39,6 +40,7 @@ private:
 
     gl::Texture texture;
     int side;
+    bool wasFullThisFrame = false;
     std::vector<Shelf> shelves;
     std::unordered_map<std::string, Entry> entries;
 };

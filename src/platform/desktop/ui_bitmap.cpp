@@ -64,6 +64,32 @@ Color PanelColor(const ui::Panel& panel, const ui::Box& box, Vector2 point) {
     return color;
 }
 
+struct Bristle {
+    int dx, dy;
+    /// Added to a pixel's alpha, since one that is partly covered has its edge that much further
+    /// in.
+    int reach;
+};
+
+std::vector<Bristle> MakeBrush(float radius, int drop) {
+    const int margin = int(std::ceil(radius));
+    std::vector<Bristle> brush;
+    for (int dy = -margin; dy <= margin + drop; ++dy) {
+        for (int dx = -margin; dx <= margin; ++dx) {
+            const float distance = Vector2{float(dx), float(dy - std::clamp(dy, 0, drop))}.Length();
+            if (distance < radius + 1) brush.push_back({dx, dy, int((radius - distance) * 255)});
+        }
+    }
+    return brush;
+}
+
+/// Such a pixel adds nothing to an outline that its neighbours do not.
+bool IsSurrounded(const Bitmap& bitmap, int x, int y) {
+    if (x == 0 || y == 0 || x == bitmap.width - 1 || y == bitmap.height - 1) return false;
+    return (bitmap.At(x - 1, y).a & bitmap.At(x + 1, y).a & bitmap.At(x, y - 1).a &
+            bitmap.At(x, y + 1).a) == 255;
+}
+
 }  // namespace
 
 Pixel Premultiplied(Color color) { return ToPixel(Over({0, 0, 0, 0}, color, 1)); }
@@ -132,16 +158,14 @@ Bitmap Outlined(const Bitmap& bitmap, float radius, int drop) {
     Bitmap outlined(bitmap.width + 2 * margin, bitmap.height + 2 * margin + drop);
     outlined.originX = bitmap.originX + margin;
     outlined.originY = bitmap.originY + margin;
-    for (int dy = -margin; dy <= margin + drop; ++dy) {
-        for (int dx = -margin; dx <= margin; ++dx) {
-            // A pixel that is partly covered has its edge that much further in.
-            const float distance = Vector2{float(dx), float(dy - std::clamp(dy, 0, drop))}.Length();
-            const int reach = int((radius - distance) * 255);
-            if (reach <= -255) continue;
-            for (int y = 0; y < bitmap.height; ++y) {
-                for (int x = 0; x < bitmap.width; ++x) {
-                    const int alpha = bitmap.At(x, y).a;
-                    if (alpha == 0) continue;
+    const std::vector<Bristle> brush = MakeBrush(radius, drop);
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const int alpha = bitmap.At(x, y).a;
+            if (IsSurrounded(bitmap, x, y)) {
+                outlined.At(x + margin, y + margin).a = 255;
+            } else if (alpha > 0) {
+                for (const auto [dx, dy, reach] : brush) {
                     uint8_t& out = outlined.At(x + dx + margin, y + dy + margin).a;
                     out = uint8_t(std::max<int>(out, std::min({alpha + reach, alpha * 4, 255})));
                 }

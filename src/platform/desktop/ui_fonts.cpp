@@ -19,7 +19,7 @@ struct Typeface {
 
 constexpr Typeface kTypefaces[] = {
     {{"League Spartan:weight=180", "League Spartan:weight=205"}, 1.04f, 0},
-    {{"WenQuanYi Micro Hei", "WenQuanYi Micro Hei"}, 0.9f, 0.014f},
+    {{"WenQuanYi Micro Hei", "WenQuanYi Micro Hei"}, 0.94f, 0.017f},
     {{"Loma:bold", "Loma:bold"}, 0.95f, 0},
 };
 constexpr const char* kEmojiPattern = "Noto Color Emoji:color=true";

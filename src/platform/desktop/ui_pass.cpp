@@ -251,6 +251,7 @@ void UiPass::Draw(const ui::DrawList& list, int width, int height,
     }
 
     batch.Begin(width, height);
+    atlas.BeginFrame();
     if (std::exchange(pixelsPerUnit, list.pixelsPerUnit) != list.pixelsPerUnit) atlas.Clear();
     for (const ui::DrawItem& item : list.items) {
         if (const auto* text = std::get_if<ui::TextShape>(&item.shape)) {
