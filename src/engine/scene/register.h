@@ -92,7 +92,9 @@ template <class T>
 struct FieldCodec<Ref<T>> {
     static Setter Parse(const DataNode& node, ContentReader& reader) {
         bool (*accepts)(const Component&) = nullptr;
-        if constexpr (!std::is_same_v<T, SceneObject>) {
+        if constexpr (std::is_same_v<T, Component>) {
+            accepts = [](const Component&) { return true; };
+        } else if constexpr (!std::is_same_v<T, SceneObject>) {
             accepts = [](const Component& other) {
                 return dynamic_cast<const T*>(&other) != nullptr;
             };
