@@ -1,0 +1,69 @@
+#include "game/match/army_time_manager.h"
+
+#include <algorithm>
+
+#include "engine/scene/register.h"
+#include "game/match/fix_position_manager.h"
+#include "game/match/game_manager.h"
+#include "game/match/game_over_manager.h"
+#include "game/units/step/army_step.h"
+#include "game/units/step/fixed_update_tick_manager.h"
+
+namespace zq::match {
+namespace {
+
+/// Ten seconds. The other phone decides the number, and must not be able to freeze this one.
+constexpr int kMostCatchUpSteps = 250;
+constexpr float kSecondsUntilReset = 1;
+
+}  // namespace
+
+REGISTER_COMPONENT(ArmyTimeManager)
+
+void ArmyTimeManager::Start() {
+    GameOverManager::instance()->gameOverDelegate.Subscribe(*this, &ArmyTimeManager::OnGameOver);
+}
+
+void ArmyTimeManager::SetFixedUpdateExtraExecuteTimes(int extra) {
+    fixedUpdateExtraExecuteTimes = std::min(extra, kMostCatchUpSteps - 1);
+}
+
+void ArmyTimeManager::OnGameOver() {
+    if (isGameOver) return;
+    isGameOver = true;
+    Invoke(kSecondsUntilReset, [this] { timeSinceLevelLoad = 0; });
+}
+
+void ArmyTimeManager::FixedUpdate() {
+    while (!isGameOver && GameManager::instance()->GetIsGameStart()) {
+        SimulationStep();
+        // What a step has made starts before the next, whether or not a frame lies between them.
+        Settle();
+        OnStepFinished.Raise();
+        Settle();
+
+        if (fixedUpdateExtraExecuteTimes < 0) return;
+        --fixedUpdateExtraExecuteTimes;
+    }
+}
+
+void ArmyTimeManager::SimulationStep() {
+    ++fixedUpdateExecuteCount;
+    timeSinceLevelLoad += units::MyTime::decimalFixedDeltaTime;
+    const Decimal now = timeSinceLevelLoad;
+
+    GameManager& game = *GameManager::instance();
+    units::ArmyStep& armies = *units::ArmyStep::instance();
+    units::FixedUpdateTickManager& ticks = *units::FixedUpdateTickManager::instance();
+
+    armies.AdvanceCountDowns();
+    game.SpawnArmyCheck(now);
+    game.FixRealPositionCheck(now);
+    armies.RunArmies(now, fixedUpdateExecuteCount);
+    FixPositionManager::instance()->SendAllFixPositionDatas();
+    ticks.TickAllObjects();
+    ticks.RemoveDisabledObjects();
+    armies.TickEveryTimeCheck(now);
+}
+
+}  // namespace zq::match

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/decimal.h"
+#include "engine/scene/component.h"
+
+namespace zq::match {
+
+/// The match clock and the simulation step. Everything that decides the battle happens in a step,
+/// in an order that both phones share, and each step adds exactly 0.04 s to the clock.
+class ArmyTimeManager final : public Component, public Single<ArmyTimeManager> {
+public:
+    /// Seconds since the agreed start instant, the intro included.
+    Decimal GetTimeSinceLevelLoad() const { return timeSinceLevelLoad; }
+    int StepCount() const { return fixedUpdateExecuteCount; }
+
+    /// Makes the next fixed step of the engine run `extra` + 2 simulation steps, as long as that
+    /// gains no more than ten seconds.
+    void SetFixedUpdateExtraExecuteTimes(int extra);
+    /// Stops the clock for good.
+    void OnGameOver();
+
+    /// After every simulation step, those of a catch-up included, once its new objects have
+    /// started.
+    Event<> OnStepFinished;
+
+private:
+    void Start() override;
+    void FixedUpdate() override;
+    void SimulationStep();
+
+    Decimal timeSinceLevelLoad;
+    int fixedUpdateExecuteCount = 0;
+    int fixedUpdateExtraExecuteTimes = 0;  ///< From 0, so the first fixed step runs two steps.
+    bool isGameOver = false;
+};
+
+}  // namespace zq::match

@@ -1,0 +1,101 @@
+#include "game/match/game_card_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/random.h"
+#include "engine/scene/register.h"
+#include "engine/ui/canvas.h"
+#include "game/data/application_model.h"
+#include "game/data/opponent_data_manager.h"
+#include "game/match/card_control.h"
+#include "game/match/game_camera_control.h"
+#include "game/match/game_card.h"
+#include "game/match/game_over_manager.h"
+#include "game/match/opponent_link.h"
+
+namespace zq::match {
+namespace {
+
+constexpr std::size_t kHandSize = 4;
+constexpr float kSecondsToWaitForLevels = 3;
+
+}  // namespace
+
+REGISTER_COMPONENT(GameCardManager)
+
+void GameCardManager::Describe(Fields<GameCardManager>& fields) {
+    fields.Add("cardsPanel", &GameCardManager::cardsPanel).Required();
+    fields.Add("nextCard", &GameCardManager::nextCard).Required();
+    fields.Add("animator", &GameCardManager::animator).Required();
+    fields.Add("cardsCanvasGroup", &GameCardManager::cardsCanvasGroup).Required();
+    fields.Add("cardPrefab", &GameCardManager::cardPrefab).Required();
+}
+
+void GameCardManager::Start() {
+    GameCameraControl::instance()->OnStartGameAnimationFinished.Subscribe(
+        *this, [this] { animator->SetTrigger("Show"); });
+    GameOverManager::instance()->gameOverDelegate.Subscribe(
+        *this, [this] { animator->SetTrigger("Hide"); });
+
+    const std::vector<data::Card> deck = data::ApplicationModel::instance()->GetUsedArmys();
+    myCards.assign(deck.begin(), deck.end());
+    GetDevice<Random>().Shuffle(myCards);
+
+    if (data::UserInfoData::isTester()) {
+        RequestOpponentMyDeckCardArmyLevel(deck);
+        Invoke(kSecondsToWaitForLevels, &GameCardManager::InitCanUseCards);
+    } else {
+        InitCanUseCards();
+    }
+}
+
+void GameCardManager::RequestOpponentMyDeckCardArmyLevel(const std::vector<data::Card>& deck) {
+    OpponentLink* link = FindInstance<OpponentLink>();
+    if (!link) return;
+
+    std::vector<std::string> names;
+    for (const data::Card& card : deck) names.push_back(card.name);
+    link->SendDeckLevelRequest(names);
+}
+
+void GameCardManager::ReceiveOpponentArmyLevel() {
+    if (!data::UserInfoData::isTester() || !hand.empty()) return;
+
+    const int medal = data::OpponentDataManager::instance()->GetOpponentData().medal;
+    for (data::Card& card : myCards) card.level = data::GetAdjustedFakeCardLevel(card, medal);
+    InitCanUseCards();
+}
+
+void GameCardManager::InitCanUseCards() {
+    while (hand.size() < kHandSize && !myCards.empty()) {
+        GameCard& slot = *Instantiate(*cardPrefab, cardsPanel.Get()).GetComponent<GameCard>();
+        slot.Object().SetName(fmt::format("Slot{}", hand.size() + 1));
+        slot.UpdateCard(TakeNextCard());
+        hand.emplace_back(slot);
+    }
+    ShowNextCard();
+    CancelInvokes();
+}
+
+void GameCardManager::RemoveCardFromPanel(GameCard& slot) {
+    myCards.push_back(slot.GetCard());
+    slot.UpdateCard(TakeNextCard());
+    ShowNextCard();
+}
+
+data::Card GameCardManager::TakeNextCard() {
+    data::Card card = std::move(myCards.front());
+    myCards.pop_front();
+    return card;
+}
+
+void GameCardManager::ShowNextCard() {
+    if (!myCards.empty()) nextCard->UpdateCard(myCards.front());
+}
+
+void GameCardManager::SetCovered(bool covered) {
+    if (covered) CardControl::instance()->CancelChooseCard();
+    cardsCanvasGroup->alpha = covered ? 0 : 1;
+    cardsCanvasGroup->takesPointer = !covered;
+}
+
+}  // namespace zq::match

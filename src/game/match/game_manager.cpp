@@ -1,0 +1,314 @@
+#include "game/match/game_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/app_platform.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/scene/register.h"
+#include "engine/scene/scene_loader.h"
+#include "game/data/application_model.h"
+#include "game/data/debug_data.h"
+#include "game/data/opponent_data_manager.h"
+#include "game/framework/backend_request.h"
+#include "game/match/army_time_manager.h"
+#include "game/match/spend_card_energy_manager.h"
+#include "game/services/ad_manager.h"
+#include "game/services/facebook_manager.h"
+#include "game/units/army/army_container.h"
+#include "game/units/army/army_manager.h"
+#include "game/units/army/move_attack_army.h"
+#include "game/units/towers/main_tower.h"
+
+namespace zq::match {
+namespace {
+
+using data::ApplicationModel;
+using units::ArmyContainer;
+using units::PlayerSide;
+
+constexpr Decimal kDeployDelay{11, 1};
+/// Above this round trip a deploy is put off further, by all of it but the allowance.
+constexpr Decimal kSlowLatency{5, 1};
+constexpr Decimal kLatencyAllowance{4, 1};
+
+/// An opponent's army at this x or below stands in this player's half.
+constexpr float kOwnHalfFrom = -0.6f;
+constexpr float kDeepestOpenLane = -6;
+
+// What no honest phone comes near.
+constexpr Vector3 kFarthestDeploy{20, 20, 15};
+constexpr Vector3 kLargestShift{5, 5, 5};
+constexpr int kAbsurdLevel = 100;
+constexpr float kMostSecondsAhead = 30;
+
+/// False for a value that is not a number.
+bool IsWithin(Vector3 v, Vector3 limit) {
+    return std::abs(v.x) <= limit.x && std::abs(v.y) <= limit.y && std::abs(v.z) <= limit.z;
+}
+
+bool IsInMatch(float time, Decimal now) {
+    return time >= 0 && time <= now.ToFloat() + kMostSecondsAhead;
+}
+
+bool IsArmyCard(const std::string& name) {
+    ApplicationModel& model = *ApplicationModel::instance();
+    if (!model.isDebug) return model.GetArmyCardByName(name) != nullptr;
+    return std::ranges::count(data::GenerateAllCardForDebug(), name, &data::Card::name) > 0;
+}
+
+/// Empty when nothing is wrong.
+std::string_view FaultOf(const DeployArmyPayload& deploy, Decimal now) {
+    if (!IsArmyCard(deploy.cardName)) return "it names no army card";
+    if (deploy.level < -kAbsurdLevel || deploy.level > kAbsurdLevel) return "its level is absurd";
+    if (!IsWithin(deploy.position, kFarthestDeploy)) return "it lies outside the field";
+    if (!IsInMatch(deploy.timeAfterStart, now)) return "its time lies outside the match";
+    return {};
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(GameManager)
+
+void GameManager::Describe(Fields<GameManager>& fields) {
+    fields.Add("loadingPage", &GameManager::loadingPage).Required();
+    fields.Add("previewToInit", &GameManager::previewToInit).Required();
+    fields.Action("ShowRealPosition", &GameManager::ShowRealPosition);
+    fields.Action("RestartApp", &GameManager::RestartApp);
+    fields.Action("NextScene", &GameManager::NextScene);
+}
+
+void GameManager::OnCreate() {
+    const OpponentLink* link = FindInstance<OpponentLink>();
+    isMasterClient = !link || link->IsMasterClient();
+    navigation::SetMirrored(!isMasterClient);
+    loadingPage->SetActive(true);
+}
+
+void GameManager::Start() {
+    services::AdManager::instance()->RequestInterstitialAd();
+    services::FacebookManager::LogUserWarZone(data::UserInfoData::warZone());
+    GetDevice<AppPlatform>().KeepScreenAwake();
+}
+
+void GameManager::StartGameTime() {
+    localStartTime = ArmyTimeManager::instance()->GetTimeSinceLevelLoad();
+    isGameStart = true;
+    OnStartGameTime.Raise();
+}
+
+void GameManager::StartGame() {
+    TakeStake();
+    startGameDelegate.Raise();
+    for (const PlayerSide side : SidesInOrder()) CreateGeneral(side);
+}
+
+void GameManager::TakeStake() {
+    ApplicationModel& model = *ApplicationModel::instance();
+    if (model.isDebug) return;  // Nobody is logged in.
+
+    framework::BackendRequest::Event("BattleMedal")
+        .Send(model, [&model](const framework::BackendAnswer& answer) {
+            if (answer.HasErrors()) return Log::Warning("Error");
+            model.ReduceMedal(kStake);
+        });
+}
+
+void GameManager::CreateGeneral(PlayerSide side) {
+    units::ArmyManager& factory = *units::ArmyManager::instance();
+    if (side == PlayerSide::player1) {
+        const data::Card general = ApplicationModel::instance()->GetUsedGeneral();
+        factory.InstantiateGeneral(side, general.name, general.level);
+    } else {
+        const data::OpponentData& opponent =
+            data::OpponentDataManager::instance()->GetOpponentData();
+        factory.InstantiateGeneral(side, opponent.generalName, opponent.generalLevel);
+    }
+}
+
+std::array<PlayerSide, 2> GameManager::SidesInOrder() const {
+    const PlayerSide master = isMasterClient ? PlayerSide::player1 : PlayerSide::player2;
+    return {master, Opposite(master)};
+}
+
+Decimal GameManager::GetLatencySeconds() const {
+    const OpponentLink* link = FindInstance<OpponentLink>();
+    return link ? link->GetLatencySeconds() : Decimal();
+}
+
+Decimal GameManager::TimeAfterStart() const {
+    return ArmyTimeManager::instance()->GetTimeSinceLevelLoad() - localStartTime;
+}
+
+units::MainTower* GameManager::StandingTower(PlayerSide side, int index) const {
+    units::MainTower* tower = towers[std::size_t(side)].at(std::size_t(index)).Get();
+    return units::ArmyTool::DoesArmyDie(tower) ? nullptr : tower;
+}
+
+void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int armyLevel,
+                                           Vector3 deployPosition, int previewInstanceId) {
+    float time = (TimeAfterStart() + kDeployDelay).ToFloat();
+    const Decimal latency = GetLatencySeconds();
+    if (latency > kSlowLatency) time += (latency - kLatencyAllowance).ToFloat();
+
+    if (OpponentLink* link = FindInstance<OpponentLink>()) {
+        link->SendDeployArmy({cardName, armyLevel, deployPosition, time});
+    }
+    // Both phones make the due time from the very float that travels.
+    deployInfos.push_back({.armyName = cardName,
+                           .armyLevel = armyLevel,
+                           .position = deployPosition,
+                           .playerSide = PlayerSide::player1,
+                           .timeAfterStart = Decimal(time),
+                           .instantId = previewInstanceId,
+                           .isPlayedCard = true});
+}
+
+void GameManager::DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy) {
+    if (const std::string_view fault = FaultOf(deploy, TimeAfterStart()); !fault.empty()) {
+        return Log::Warning("Dropped a deploy of the opponent: {}", fault);
+    }
+    deployInfos.push_back({.armyName = deploy.cardName,
+                           .armyLevel = std::max(deploy.level, 1),
+                           .position = deploy.position.Mirrored(),
+                           .playerSide = PlayerSide::player2,
+                           .timeAfterStart = Decimal(deploy.timeAfterStart),
+                           .isPlayedCard = true});
+}
+
+Vector3 GameManager::GetFixArmyDeployPositionDepenceOnMainTower(const std::string& armyName,
+                                                                Vector3 deployPosition) const {
+    const data::Card* card = ApplicationModel::instance()->GetCardByName(armyName);
+    if (!card || card->deployZone == 0 || deployPosition.x > kOwnHalfFrom) return deployPosition;
+
+    Vector3 fixed = deployPosition;
+    const bool isGuarded = (fixed.z > 0 && StandingTower(PlayerSide::player1, 0)) ||
+                           (fixed.z < 0 && StandingTower(PlayerSide::player1, 2));
+    fixed.x = isGuarded ? 0 : std::max(fixed.x, kDeepestOpenLane);
+    if (fixed != deployPosition) {
+        Log::Info("{} fixPosition:({:.1f}, {:.1f}, {:.1f})", armyName, fixed.x, fixed.y, fixed.z);
+    }
+    return fixed;
+}
+
+void GameManager::SendTestData(PlayerSide playerSide, std::string armyName, int armyLevel,
+                               Vector3 position, Decimal timeAfterStart, int instantId,
+                               bool showDeployCountDown) {
+    deployInfos.push_back({std::move(armyName), armyLevel, position, playerSide, timeAfterStart,
+                           instantId, showDeployCountDown});
+}
+
+void GameManager::ShiftTestDataPlayerPos(float x, float z) {
+    for (DeployInfo& deploy : deployInfos) deploy.position += {x, 0, z};
+}
+
+void GameManager::RemoveTestDataWithName(std::string_view name) {
+    std::erase_if(deployInfos, [name](const DeployInfo& deploy) {
+        return deploy.armyName.find(name) != std::string::npos;
+    });
+}
+
+void GameManager::SpawnArmyCheck(Decimal now) {
+    const Decimal time = now - localStartTime;
+    const auto isDue = [time](const DeployInfo& deploy) { return deploy.timeAfterStart <= time; };
+
+    // They leave the queue first, because a squad adds its members to it as it is made.
+    dueDeploys.clear();
+    std::ranges::copy_if(deployInfos, std::back_inserter(dueDeploys), isDue);
+    std::erase_if(deployInfos, isDue);
+
+    // Each phone hears of its own cards first, so the queue's order is not one that both share.
+    for (const PlayerSide side : SidesInOrder()) {
+        for (const DeployInfo& deploy : dueDeploys) {
+            if (deploy.isPlayedCard && deploy.playerSide == side) Spawn(deploy, time);
+        }
+    }
+    for (const DeployInfo& deploy : dueDeploys) {
+        if (!deploy.isPlayedCard) Spawn(deploy, time);
+    }
+}
+
+void GameManager::Spawn(const DeployInfo& deploy, Decimal time) {
+    ReportLateness('D', deploy.armyName, time - deploy.timeAfterStart);
+    for (const auto& preview : previewToInit->Children()) {
+        if (preview->Id() == deploy.instantId) Destroy(*preview);
+    }
+
+    // Corrected only now: when the card arrived, this phone may have been a few steps short of the
+    // fall of the tower that opened the lane for its sender.
+    Vector3 position = deploy.position;
+    if (deploy.isPlayedCard && deploy.playerSide == PlayerSide::player2) {
+        position = GetFixArmyDeployPositionDepenceOnMainTower(deploy.armyName, position);
+    }
+    SpendCardEnergyManager::instance()->RecordSpendCardEnergy(deploy.playerSide, deploy.armyName);
+    units::ArmyManager::instance()->InstantiateArmy(
+        deploy.playerSide, deploy.armyName, deploy.armyLevel, position, deploy.showDeployCountDown);
+}
+
+void GameManager::AddFixRealPositionInfo(std::string armyName, Vector3 shiftPosition,
+                                         Decimal timeAfterStart) {
+    fixRealPositionInfos.push_back({std::move(armyName), shiftPosition, timeAfterStart});
+}
+
+void GameManager::FixRealPositionDataFromServer(std::span<const FixPositionData> fixes) {
+    for (const FixPositionData& fix : fixes) {
+        if (!IsWithin(fix.shiftPosition, kLargestShift) ||
+            !IsInMatch(fix.timeAfterStart, TimeAfterStart())) {
+            Log::Warning("Dropped a position fix of the opponent: its shift or time is absurd");
+            continue;
+        }
+        fixRealPositionInfos.push_back({.armyName = fix.armyName,
+                                        .shiftPosition = fix.shiftPosition.Mirrored(),
+                                        .timeAfterStart = Decimal(fix.timeAfterStart),
+                                        .isFromOpponent = true});
+    }
+}
+
+void GameManager::FixRealPositionCheck(Decimal now) {
+    const Decimal time = now - localStartTime;
+    const auto isDue = [time](const FixRealPositionInfo& fix) {
+        return fix.timeAfterStart <= time;
+    };
+    for (const FixRealPositionInfo& fix : fixRealPositionInfos) {
+        if (isDue(fix)) Apply(fix, time);
+    }
+    std::erase_if(fixRealPositionInfos, isDue);
+}
+
+void GameManager::Apply(const FixRealPositionInfo& fix, Decimal time) {
+    ReportLateness('F', fix.armyName, time - fix.timeAfterStart);
+    units::ArmyBase* army = ArmyContainer::Of(PlayerSide::player1).Find(fix.armyName);
+    if (!army) army = ArmyContainer::Of(PlayerSide::player2).Find(fix.armyName);
+    if (!army) return;  // It has died since the fix was measured.
+
+    auto* mover = dynamic_cast<units::MoveAttackArmy*>(army);
+    const bool isSendersOwn = army->playerSide == PlayerSide::player2;
+    const bool isBuilding = army->type == units::ArmyBase::Type::Building;
+    if (fix.isFromOpponent && (!mover || isBuilding || !isSendersOwn)) {
+        return Log::Warning("Dropped a position fix: the opponent does not move {}", army->Name());
+    }
+    if (mover) mover->ShiftRealPosition(fix.shiftPosition);
+}
+
+void GameManager::ReportLateness(char kind, const std::string& armyName, Decimal lateness) {
+    if (lateness <= units::MyTime::decimalFixedDeltaTime) return;
+    if (!data::UserInfoData::isTester() || ApplicationModel::instance()->isDebug) return;
+
+    const std::string line = fmt::format("{}_{}_T:{}", kind, armyName, lateness.ToString());
+    Log::Info("{}", line);
+    OnLateEntry.Raise(line);
+}
+
+void GameManager::ShowRealPosition() {
+    if (!data::UserInfoData::isTester()) return;
+    ApplicationModel::instance()->SetShowRealPositionGameObject(true);
+}
+
+void GameManager::RestartApp() { SceneLoader::Get().Load(0); }
+
+void GameManager::NextScene() {
+    SceneLoader& scenes = SceneLoader::Get();
+    scenes.Load(scenes.ActiveBuildIndex() + 1);
+}
+
+}  // namespace zq::match

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/decimal.h"
+#include "engine/scene/component.h"
+#include "game/match/opponent_link.h"
+#include "game/units/battlefield.h"
+
+namespace zq::match {
+
+/// The centre of a battle: its start, its towers, and the two queues through which all input enters
+/// the simulation. A deploy or a position fix is queued on both phones with the same time of the
+/// match clock, and so takes effect in the same step.
+class GameManager final : public Component, public Single<GameManager> {
+public:
+    using PlayerSide = units::PlayerSide;
+    static constexpr int kCenterMainTowerIndex = 1;
+    static constexpr int kNoPreview = -1;
+    /// Medals taken at the start of play and given back with the result.
+    static constexpr int kStake = 30;
+
+    /// An army that is to appear.
+    struct DeployInfo {
+        std::string armyName;
+        int armyLevel = 1;
+        Vector3 position;
+        PlayerSide playerSide = PlayerSide::player1;
+        Decimal timeAfterStart;
+        int instantId = kNoPreview;  ///< The id of the preview model that waits for it.
+        bool showDeployCountDown = true;
+        bool isPlayedCard = false;  ///< Otherwise the member of a squad or a crew.
+    };
+
+    /// A shift of an army's simulated position that is to be made.
+    struct FixRealPositionInfo {
+        std::string armyName;
+        Vector3 shiftPosition;
+        Decimal timeAfterStart;
+        bool isFromOpponent = false;
+    };
+
+    static void Describe(Fields<GameManager>& fields);
+
+    /// The agreed start instant has come: the match clock runs.
+    void StartGameTime();
+    /// The intro has ended: takes the stake, starts play and places both generals.
+    void StartGame();
+    bool GetIsGameStart() const { return isGameStart; }
+    Decimal GetLocalStartTime() const { return localStartTime; }
+
+    /// As it was when the battle scene came in. The room makes a phone the master when the other
+    /// leaves, but a battle keeps the order that it began with.
+    bool IsMasterClient() const { return isMasterClient; }
+    /// The room master's side and then the other: the order in which both phones do everything.
+    std::array<PlayerSide, 2> SidesInOrder() const;
+    Decimal GetLatencySeconds() const;
+    /// The match clock, counted from the start.
+    Decimal TimeAfterStart() const;
+
+    units::Towers& TowersOf(PlayerSide side) { return towers[std::size_t(side)]; }
+    /// None once it has fallen.
+    units::MainTower* StandingTower(PlayerSide side, int index) const;
+
+    /// Plays a card of this phone's player, far enough ahead for the other phone to hear of it.
+    void SendDeployArmyToOpponent(const std::string& cardName, int armyLevel,
+                                  Vector3 deployPosition, int previewInstanceId = kNoPreview);
+    /// Plays a card of the opponent. One that makes no sense is dropped with a warning.
+    void DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy);
+    /// Keeps an opponent's army out of the lanes that this player's towers still guard.
+    Vector3 GetFixArmyDeployPositionDepenceOnMainTower(const std::string& armyName,
+                                                       Vector3 deployPosition) const;
+    /// Queues an army on this phone only.
+    void SendTestData(PlayerSide playerSide, std::string armyName, int armyLevel, Vector3 position,
+                      Decimal timeAfterStart, int instantId, bool showDeployCountDown);
+    void ShiftTestDataPlayerPos(float x, float z);
+    /// Removes every queued army whose name contains `name`.
+    void RemoveTestDataWithName(std::string_view name);
+    const std::vector<DeployInfo>& DeployInfos() const { return deployInfos; }
+
+    void AddFixRealPositionInfo(std::string armyName, Vector3 shiftPosition,
+                                Decimal timeAfterStart);
+    /// Queues the opponent's fixes. One that makes no sense is dropped with a warning.
+    void FixRealPositionDataFromServer(std::span<const FixPositionData> fixes);
+
+    /// For the simulation step: what is due at `now` takes effect.
+    void SpawnArmyCheck(Decimal now);
+    void FixRealPositionCheck(Decimal now);
+
+    /// For testers: armies made from now on show their simulated position.
+    void ShowRealPosition();
+    void RestartApp();
+    void NextScene();
+
+    Event<> OnStartGameTime;
+    Event<> startGameDelegate;
+    /// A line for testers about a deploy or a fix that came too late for its step.
+    Event<const std::string&> OnLateEntry;
+
+    Ref<SceneObject> previewToInit;  ///< Holds the previews of dropped cards.
+
+private:
+    void OnCreate() override;
+    void Start() override;
+    void TakeStake();
+    void CreateGeneral(PlayerSide side);
+    void Spawn(const DeployInfo& deploy, Decimal time);
+    void Apply(const FixRealPositionInfo& fix, Decimal time);
+    void ReportLateness(char kind, const std::string& armyName, Decimal lateness);
+
+    Ref<SceneObject> loadingPage;
+
+    bool isMasterClient = true;
+    bool isGameStart = false;
+    Decimal localStartTime;
+    std::array<units::Towers, 2> towers;
+    std::vector<DeployInfo> deployInfos;
+    std::vector<DeployInfo> dueDeploys;  ///< Kept between steps for its memory.
+    std::vector<FixRealPositionInfo> fixRealPositionInfos;
+};
+
+}  // namespace zq::match

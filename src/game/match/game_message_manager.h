@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "game/framework/sound_manager.h"
+
+namespace zq::ui {
+class Label;
+}
+
+namespace zq::match {
+
+/// The toasts of the battle screen. Showing one that is still up starts it anew.
+class GameMessageManager final : public Component, public Single<GameMessageManager> {
+public:
+    static void Describe(Fields<GameMessageManager>& fields);
+
+    void ShowEnergyCostNotEnoughMessage();
+    void ShowOpponentLeftMessage();
+    void ShowMessage(std::string message);
+
+private:
+    Ref<SceneObject> energyCostNotEnoughGameObject;
+    Ref<SceneObject> opponentLeftGameObject;
+    Ref<SceneObject> messageGameObject;
+    Ref<ui::Label> messageText;
+    framework::SoundManager::Clip deniedClip = nullptr;
+};
+
+}  // namespace zq::match

@@ -1,0 +1,182 @@
+#include "game/match/game_result_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/scene/register.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/label.h"
+#include "game/data/application_model.h"
+#include "game/data/game_preferences.h"
+#include "game/data/treasure_box_manager.h"
+#include "game/framework/backend_request.h"
+#include "game/match/game_manager.h"
+#include "game/match/game_over_manager.h"
+#include "game/match/profile_plate.h"
+#include "game/services/ad_manager.h"
+#include "game/services/facebook_manager.h"
+
+namespace zq::match {
+namespace {
+
+using data::ApplicationModel;
+using framework::BackendAnswer;
+using framework::BackendRequest;
+using framework::SoundManager;
+using services::FacebookManager;
+
+constexpr int kWinTimeoutMilliseconds = 2000;
+constexpr float kSurrenderAnimationSpeed = 100;
+constexpr float kSecondsPerStar = 1;
+constexpr float kSecondsUntilMainScene = 0.2f;
+
+BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
+    BackendRequest request = BackendRequest::Event(isLoss ? "LoseGame" : "WinGame");
+    request.Set("destroyTowers", towersDestroyed)
+        .Set("beDestroyedTowers", towersLost)
+        .Set("remainingSeconds", 3);
+    if (!isLoss) request.Set("warZone", 1).Timeout(kWinTimeoutMilliseconds);
+    return request;
+}
+
+/// None when the back-end has not accepted the result.
+std::optional<data::WinGameResult> ReadAnswer(const BackendAnswer& answer, bool isLoss) {
+    if (answer.HasErrors()) {
+        Log::Warning("Error");
+        return {};
+    }
+    if (isLoss) Log::Info("LoseAGame:{}", answer.scriptData.ToString());
+    if (!answer.IsSuccess()) return {};
+    return answer.scriptData.As<data::WinGameResult>();
+}
+
+void ApplyToPlayer(const data::WinGameResult& result, bool isLoss) {
+    ApplicationModel& model = *ApplicationModel::instance();
+    model.AddMedal(GameManager::kStake);
+    model.rewardCoin += result.coins;
+    model.rewardGem += result.gems;
+    if (result.warZone > 0) model.userInfo.warZone = result.warZone;
+    if (isLoss) {
+        model.ReduceMedal(result.medals);
+        FacebookManager::LogLoseGame();
+    } else {
+        model.AddMedal(result.medals);
+        data::TreasureBoxManager::instance()->AddTreasureBox(result.treasureBox);
+        FacebookManager::LogWinGame();
+    }
+    FacebookManager::LogFinishGame();
+    data::GamePreferences::IncreaseFinishGameTimes();
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(GameResultManager)
+
+void GameResultManager::Describe(Fields<GameResultManager>& fields) {
+    using Self = GameResultManager;
+    fields.Add("animator", &Self::animator).Required();
+    fields.Add("player", &Self::player).Required();
+    fields.Add("opponent", &Self::opponent).Required();
+    fields.Add("playerStars", &Self::playerStars).Required();
+    fields.Add("opponentStars", &Self::opponentStars).Required();
+    fields.Add("starClips", &Self::starClips);
+    fields.Add("headlines", &Self::headlines).Required();
+    fields.Add("outcomeClips", &Self::outcomeClips);
+    fields.Add("rewardGo", &Self::rewardGo).Required();
+    fields.Add("coinText", &Self::coinText).Required();
+    fields.Add("medalText", &Self::medalText).Required();
+    fields.Add("treasureBoxGameObject", &Self::treasureBoxGameObject).Required();
+    fields.Add("treasureBoxImage", &Self::treasureBoxImage).Required();
+    fields.Add("slotIsFullGo", &Self::slotIsFullGo).Required();
+    fields.Add("treasureFullSprite", &Self::treasureFullSprite).Required();
+    fields.Add("treasureSprites", &Self::treasureSprites).Required();
+    fields.Action("ShowStars", &Self::ShowStars);
+    fields.Action("ShowReward", &Self::ShowReward);
+    fields.Action("LoadMainScene", &Self::LoadMainScene);
+}
+
+void GameResultManager::SendResultToServer(int towersLost, int towersDestroyed) {
+    beDestroyedTowerNum = towersLost;
+    destroyedTowerNum = towersDestroyed;
+    const bool isLoss = towersDestroyed < towersLost;
+    outcome = isLoss ? kDefeat : (towersDestroyed > towersLost ? kVictory : kDraw);
+
+    const ApplicationModel& model = *ApplicationModel::instance();
+    if (model.isDebug) return;  // Nobody is logged in.
+    if (isLoss) Log::Info("LoseAGame:{}", Name());
+
+    // The model owns the request, so that an answer that outlasts this page still counts.
+    ResultRequest(isLoss, towersLost, towersDestroyed)
+        .Send(model, [page = Ref<GameResultManager>(this), isLoss](const BackendAnswer& answer) {
+            const std::optional<data::WinGameResult> result = ReadAnswer(answer, isLoss);
+            if (!result) return;
+            ApplyToPlayer(*result, isLoss);
+            if (page) page->ShowResult(*result);
+        });
+}
+
+void GameResultManager::SurrenderAGame() {
+    outcome = kDefeat;
+    animator->SetSpeed(kSurrenderAnimationSpeed);
+    ShowResult({.medals = GameManager::kStake});
+}
+
+void GameResultManager::ShowResult(const data::WinGameResult& result) {
+    const bool isLoss = outcome == kDefeat;
+    coinText->SetText(fmt::format("+{}", result.coins));
+    medalText->SetText(fmt::format("{}{}", isLoss ? '-' : '+', result.medals));
+    treasureBoxGameObject->SetActive(!isLoss);
+    ShowTreasureBox(result.treasureBox);
+
+    doesFinishConnectToServer = true;
+    ShowRewardsWhenReady();
+}
+
+void GameResultManager::ShowTreasureBox(const std::optional<data::TreasureBox>& box) {
+    const bool wasKept = box && box->type >= 1 && box->type <= int(treasureSprites.size());
+    treasureBoxImage->SetSprite(wasKept ? treasureSprites[box->type - 1] : treasureFullSprite);
+    slotIsFullGo->SetActive(!wasKept);
+}
+
+void GameResultManager::OnEnable() {
+    player->ShowPlayer();
+    opponent->ShowOpponent();
+}
+
+void GameResultManager::ShowStars() { StartRoutine(CountStars()); }
+
+Routine GameResultManager::CountStars() {
+    const int steps = std::max({1, destroyedTowerNum, beDestroyedTowerNum});
+    for (int star = 0; star < steps; ++star) {
+        playerStars.at(star)->SetActive(star < destroyedTowerNum);
+        opponentStars.at(star)->SetActive(star < beDestroyedTowerNum);
+        SoundManager::PlayOneShotClip(starClips.at(star));
+        co_await Seconds(kSecondsPerStar);
+    }
+    headlines[outcome]->SetActive(true);
+    SoundManager::PlayOneShotClip(outcomeClips[outcome]);
+    animator->SetTrigger("ShowReward");
+}
+
+void GameResultManager::ShowReward() {
+    showRewardAnimation = true;
+    ShowRewardsWhenReady();
+}
+
+void GameResultManager::ShowRewardsWhenReady() {
+    rewardGo->SetActive(doesFinishConnectToServer && showRewardAnimation);
+}
+
+void GameResultManager::LoadMainScene() {
+    if (std::exchange(isLeaving, true)) return;
+    if (ApplicationModel::instance()->isDebug) {
+        SceneLoader& scenes = SceneLoader::Get();
+        return scenes.Load(scenes.ActiveName());
+    }
+
+    if (OpponentLink* link = FindInstance<OpponentLink>()) link->LeaveRoom();
+    services::RecordCompletStage::RecordGameResultOKButtonClick();
+    FacebookManager::LogTutorialCompletedWar();
+    services::AdManager::instance()->ShowInterstitialAd();
+    Invoke(kSecondsUntilMainScene, [] { GameOverManager::instance()->LoadMainScene(); });
+}
+
+}  // namespace zq::match

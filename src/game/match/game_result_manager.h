@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "game/data/records.h"
+#include "game/framework/sound_manager.h"
+
+namespace zq::animation {
+class Animator;
+}
+namespace zq::ui {
+class Image;
+class Label;
+struct Sprite;
+}  // namespace zq::ui
+
+namespace zq::match {
+
+class ProfilePlate;
+
+/// The result page. At game over it reports the towers to the back-end and applies the answer to
+/// the player model; then it counts the stars, shows the rewards and leads back to the main menu.
+class GameResultManager final : public Component {
+public:
+    static void Describe(Fields<GameResultManager>& fields);
+
+    /// A draw is reported as a win.
+    void SendResultToServer(int towersLost, int towersDestroyed);
+    /// A loss of the stake, without any request.
+    void SurrenderAGame();
+    void ShowGameResultPage() { Object().SetActive(true); }
+
+    /// Events of the page's animation.
+    void ShowStars();
+    void ShowReward();
+    /// The OK button.
+    void LoadMainScene();
+
+private:
+    using Clip = framework::SoundManager::Clip;
+    enum Outcome { kVictory, kDraw, kDefeat };
+
+    void OnEnable() override;
+    Routine CountStars();
+    void ShowResult(const data::WinGameResult& result);
+    void ShowTreasureBox(const std::optional<data::TreasureBox>& box);
+    void ShowRewardsWhenReady();
+
+    Ref<animation::Animator> animator;
+    Ref<ProfilePlate> player;
+    Ref<ProfilePlate> opponent;
+    std::array<Ref<SceneObject>, 3> playerStars;
+    std::array<Ref<SceneObject>, 3> opponentStars;
+    std::array<Clip, 3> starClips{};
+    std::array<Ref<SceneObject>, 3> headlines;  ///< By outcome, as are the clips.
+    std::array<Clip, 3> outcomeClips{};
+    Ref<SceneObject> rewardGo;
+    Ref<ui::Label> coinText;
+    Ref<ui::Label> medalText;
+    Ref<SceneObject> treasureBoxGameObject;
+    Ref<ui::Image> treasureBoxImage;
+    Ref<SceneObject> slotIsFullGo;
+    const ui::Sprite* treasureFullSprite = nullptr;
+    std::array<const ui::Sprite*, 3> treasureSprites{};  ///< For the box types 1 to 3.
+
+    int beDestroyedTowerNum = 0;
+    int destroyedTowerNum = 0;
+    Outcome outcome = kDefeat;
+    bool doesFinishConnectToServer = false;
+    bool showRewardAnimation = false;
+    bool isLeaving = false;
+};
+
+}  // namespace zq::match
