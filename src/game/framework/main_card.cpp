@@ -59,6 +59,7 @@ void MainCard::Describe(Fields<MainCard>& fields) {
     fields.Add("cardAmountManager", &MainCard::cardAmountManager).Required();
     fields.Add("showCardAmount", &MainCard::showCardAmount);
     fields.Add("followsModel", &MainCard::followsModel);
+    fields.Add("forSale", &MainCard::forSale);
     fields.Action("ShowCardInfo", &MainCard::ShowCardInfo);
 }
 
@@ -73,13 +74,15 @@ void MainCard::OnRegister() {
 void MainCard::UpdateInfo(const data::Card& newCard) {
     card = newCard;
     const bool isFound = card.level >= 1;
+    const bool isLocked = !isFound && !forSale;
 
     cardImage->SetPicture(CardManager::GetCardSprite(card.name));
-    cardImage->grey = !isFound;
-    notFoundCover->SetActive(!isFound);
+    cardImage->grey = isLocked;
+    notFoundCover->SetActive(isLocked);
     rarityBackground->color = RarityColor(card.rarity);
     levelBackground->color = RarityColor(card.rarity).WithAlpha(0.5f);
-    levelText->SetText(LocalizationManager::GetLevelText(card.level));
+    levelText->SetText(!isFound && forSale ? LocalizationManager::GetLocalizedValue("card_is_new")
+                                           : LocalizationManager::GetLevelText(card.level));
     energyCostBadge->SetActive(card.type == data::Card::Type::Army);
     energyCostText->SetNumber(card.energyCosts);
 

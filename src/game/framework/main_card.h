@@ -59,6 +59,8 @@ public:
     /// Whether it redraws when the player model's card of its name changes. A tile that shows
     /// another level or amount than the player's own does not.
     bool followsModel = true;
+    /// A card that is not found yet shows as new instead of locked.
+    bool forSale = false;
 
 private:
     void OnRegister() override;

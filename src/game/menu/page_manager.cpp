@@ -26,7 +26,6 @@ void PageManager::Describe(Fields<PageManager>& fields) {
     fields.Add("changeLanguageManager", &PageManager::changeLanguageManager);
     fields.Add("changeNameManager", &PageManager::changeNameManager);
     fields.Add("changeDeckCardManager", &PageManager::changeDeckCardManager);
-    fields.Add("buyCoinManager", &PageManager::buyCoinManager);
     fields.Add("userUpgradeManager", &PageManager::userUpgradeManager);
     fields.Add("rankingManager", &PageManager::rankingManager);
     fields.Add("serverErrorManager", &PageManager::serverErrorManager).Required();

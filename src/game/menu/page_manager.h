@@ -21,7 +21,6 @@ public:
     Ref<SceneObject> changeLanguageManager;
     Ref<SceneObject> changeNameManager;
     Ref<SceneObject> changeDeckCardManager;
-    Ref<SceneObject> buyCoinManager;
     Ref<SceneObject> userUpgradeManager;
     Ref<SceneObject> rankingManager;
     Ref<SceneObject> serverErrorManager;

@@ -1,0 +1,306 @@
+#include <gmock/gmock.h>
+
+#include "game/data/application_model.h"
+#include "game/data/game_preferences.h"
+#include "game/services/purchaser.h"
+#include "platform/sandbox/sandbox_ads.h"
+#include "server/backend/receipts.h"
+#include "tests/game/menu/backend_mirror.h"
+#include "tests/support/menu_app.h"
+#include "tests/support/screen_app.h"
+
+namespace zq::test {
+namespace {
+
+using data::UserInfoData;
+using headless::SimulatedServer;
+using testing::ElementsAre;
+
+constexpr int kGems = 2000;
+
+/// A player with gems to spend, who stands in the shop and can quit the game and start it again.
+class Shop : public testing::Test {
+protected:
+    Shop() {
+        options.files = std::make_shared<headless::StoredFiles>();
+        server->EditPlayer(1, [](server::Player& stored) { stored.gems = kGems; });
+        Launch();
+    }
+
+    void Launch() {
+        player.reset();
+        phone.reset();
+        phone.emplace(GameContent(), options);
+        player.emplace(*phone);
+        StartGame(*phone);
+        OpenShop();
+    }
+    void OpenShop() {
+        player->Tap("ShopButton");
+        phone->RunFor(3.5f);
+    }
+    void BuyGems(const std::string& productId) {
+        player->Tap("GemPacks/" + productId);
+        player->Tap("StoreSheet/Confirm");
+        phone->RunFor(0.2f);
+    }
+    void WatchVideo() { player->Tap("RewardedAdSheet/Finish"); }
+    void FailRequests(std::string pathPart) {
+        server->intercept = [pathPart](const server::Request& request) {
+            std::optional<server::Response> answer;
+            if (request.path.find(pathPart) != std::string::npos) answer = {503, "{}"};
+            return answer;
+        };
+    }
+    int CopiesOwned() const {
+        const data::ApplicationModel& model = *data::ApplicationModel::instance();
+        int copies = 0;
+        for (const data::Card& card : model.GetArmyCards()) copies += card.amount;
+        for (const data::Card& card : model.GetGeneralCards()) copies += card.amount;
+        return copies;
+    }
+    bool StoreHoldsAPurchase() const { return options.files->at("purchases.json") != "{}\n"; }
+
+    std::shared_ptr<SimulatedServer> server = SimulatedServer::Make();
+    headless::HeadlessOptions options = server->Phone();
+    std::optional<TestApp> phone;
+    std::optional<Driver> player;
+};
+
+TEST_F(Shop, ADailyCardCanBeBoughtTwice) {
+    player->Tap("DailyCards/Rare");
+    player->Tap("BuyCardPage/Buy");
+    player->Tap("BuyCardPage/Buy");
+    phone->RunFor(1);
+
+    EXPECT_EQ(CopiesOwned(), 2);
+    EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), "1500");
+    EXPECT_EQ(player->TextOf("BuyCardPage/AmountBar"), "2/2");
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, EveryCoinPackGivesWhatItSaysAndADoubleTapPaysOnce) {
+    server->SetRoundTrip(1200);
+    for (const std::string pack : {"Small", "Medium", "Large"}) {
+        player->Tap("CoinPacks/" + pack);
+        const Vector2 buy = player->WaitForControl("BuyCoinPage/Buy");
+        player->TapAt(buy);
+        player->TapAt(buy);
+        player->WaitUntilGone("BuyCoinPage");
+        ExpectModelMatchesBackend(*phone);
+    }
+    phone->RunFor(4);
+
+    EXPECT_EQ(UserInfoData::gem(), kGems - 1300);
+    EXPECT_EQ(player->TextOf("PlayerBar/Coins/Count"), std::to_string(UserInfoData::coin()));
+    player->Tap("CoinPacks/Large");
+    EXPECT_EQ(player->TextOf("Toast"), "Not enough gems");
+    EXPECT_FALSE(player->Sees("BuyCoinPage"));
+}
+
+TEST_F(Shop, AFailedPurchaseChangesNothingAndCanBeTriedAgain) {
+    server->SetHealth(SimulatedServer::Health::Failing);
+    for (const auto& [tile, page] :
+         {std::pair<std::string, std::string>{"DailyCards/Epic", "BuyCardPage"},
+          {"CoinPacks/Small", "BuyCoinPage"}}) {
+        player->Tap(tile);
+        player->Tap(page + "/Buy");
+        player->Tap("ServerErrorPage/Close");
+        EXPECT_FALSE(player->Sees(page));
+    }
+    EXPECT_THAT(phone->TakeErrors(),
+                ElementsAre("BuyEveryDayCardFail:Network Error", "BuyCoinFail:Network error"));
+    EXPECT_EQ(UserInfoData::gem(), kGems);
+
+    server->SetHealth(SimulatedServer::Health::Up);
+    player->Tap("CoinPacks/Small");
+    player->Tap("BuyCoinPage/Buy");
+    player->WaitUntilGone("BuyCoinPage");
+    EXPECT_EQ(UserInfoData::gem(), kGems - 50);
+}
+
+TEST_F(Shop, OffersCountDownAndOneThatCannotBeFetchedIsHidden) {
+    // The simulated day begins at 08:00 UTC.
+    EXPECT_EQ(player->TextOf("DailyCards/TimeLeft"), "New cards in 16:00");
+    EXPECT_EQ(player->TextOf("AdCards/TimeLeft"), "New cards in 03:59");
+
+    FailRequests("GetEveryDayCards");
+    Launch();
+    EXPECT_FALSE(player->Sees("DailyCards"));
+    EXPECT_TRUE(player->Sees("AdCards/Slot6"));
+    EXPECT_THAT(phone->TakeErrors(), ElementsAre("GetEveyDayCardInfoFail"));
+}
+
+TEST_F(Shop, AGemPackShowsAtOnceAndIsFinishedWhenTheBackEndHasIt) {
+    player->Tap("PlayerBar/Gems");
+    player->Tap("GemPacks/gem_80");
+    player->Tap("StoreSheet/Cancel");
+    server->SetHealth(SimulatedServer::Health::Stalling);
+    BuyGems("gem_500");
+    EXPECT_EQ(UserInfoData::gem(), kGems + 500);
+    EXPECT_TRUE(StoreHoldsAPurchase());
+
+    server->SetHealth(SimulatedServer::Health::Up);
+    phone->RunFor(4);
+    EXPECT_FALSE(StoreHoldsAPurchase());
+    EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), "2500");
+    EXPECT_THAT(options.files->at("events.jsonl"), testing::HasSubstr(R"("purchase","value":5.0)"));
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, AnInterruptedPurchaseIsCreditedExactlyOnce) {
+    FailRequests("purchase");
+    BuyGems("gem_500");
+    const std::string unfinished = options.files->at("purchases.json");
+    server->intercept = {};
+    ASSERT_EQ(server->PlayerOf(1).gems, kGems);
+
+    Launch();
+    EXPECT_EQ(UserInfoData::gem(), kGems + 500);
+    EXPECT_FALSE(StoreHoldsAPurchase());
+
+    // As if the game had died between the back-end's answer and finishing the purchase.
+    (*options.files)["purchases.json"] = unfinished;
+    Launch();
+    EXPECT_EQ(UserInfoData::gem(), kGems + 500);
+    EXPECT_FALSE(StoreHoldsAPurchase());
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, APurchaseThatALostConnectionInterruptedComesBackWithoutQuitting) {
+    FailRequests("purchase");
+    BuyGems("gem_80");
+    server->intercept = {};
+
+    data::ApplicationModel::instance()->ResetAllData();
+    StartGame(*phone);
+    phone->RunFor(1);
+
+    EXPECT_EQ(UserInfoData::gem(), kGems + 80);
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, AForgedReplayedOrMalformedReceiptGivesNothing) {
+    const auto report = [&](const server::Receipt& proof) {
+        const Json payload =
+            Json::Object{{"json", proof.signedData}, {"signature", proof.signature}};
+        const Json receipt = Json::Object{{"Payload", payload.ToString()}};
+        services::Purchaser::instance()->ProcessPurchase({"order", "gem_80", receipt.ToString()});
+        phone->RunFor(4);
+        return UserInfoData::gem() - kGems;
+    };
+    const server::Receipt genuine = server::SignReceipt(server->StoreSecret(), "order", "gem_80");
+
+    EXPECT_EQ(report(server::SignReceipt(std::string(64, 'f'), "order", "gem_80")), 0);
+    EXPECT_EQ(report({genuine.signedData, ""}), 0);
+    EXPECT_EQ(phone->TakeErrors().size(), 1u);
+    EXPECT_EQ(report(genuine), 80);
+    EXPECT_EQ(report(genuine), 80);
+    EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), "2080");
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, TheGemVideoAsksOnceAndPaysOnlyWhenWatchedToTheEnd) {
+    player->Tap("GemVideo");
+    player->Tap("AdConfirmPage/No");
+    player->Tap("GemVideo");
+    player->Tap("AdConfirmPage/Yes");
+    player->Tap("RewardedAdSheet/Skip");
+    player->Tap("GemVideo");
+    player->Tap("RewardedAdSheet/Fail");
+    player->Tap("GemVideo");
+    EXPECT_EQ(UserInfoData::gem(), kGems);
+    WatchVideo();
+    phone->RunFor(4);
+
+    EXPECT_EQ(player->TextOf("GemVideo/Count"), "X10");
+    EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), "2010");
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, ACardVideoPaysTheSlotThatItWasWatchedFor) {
+    player->Tap("AdCards/Slot1");
+    player->Tap("AdCardPage/Watch");
+    WatchVideo();
+    player->PressKey(ui::Key::Escape);
+    player->Tap("AdCards/Slot3");
+    ASSERT_EQ(server->CountOf("RewardWatchAdCard"), 0);
+    phone->RunFor(4);
+    EXPECT_EQ(player->TextOf("AdCardPage/Left"), "1 left to earn");
+    EXPECT_EQ(CopiesOwned(), 2);
+    ExpectModelMatchesBackend(*phone);
+
+    player->Tap("AdCardPage/Watch");
+    WatchVideo();
+    phone->RunFor(4);
+    EXPECT_EQ(player->TextOf("AdCardPage/Left"), "0 left to earn");
+    player->Tap("AdCardPage/Watch");
+    EXPECT_FALSE(player->Sees("RewardedAdSheet"));
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, ACardVideosRewardOutlivesTheMenu) {
+    player->Tap("AdCards/Slot2");
+    player->Tap("AdCardPage/Watch");
+    WatchVideo();
+    phone->RunFrame();
+    phone->LoadScene("Main");
+    phone->RunFor(4);
+
+    EXPECT_EQ(CopiesOwned(), 1);
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, WithoutAVideoNothingPlaysAndTheFKeyIsForTesters) {
+    GetDevice<sandbox::SandboxAdUnits>().hasAds = false;
+    phone->LoadScene("Main");
+    OpenShop();
+    player->Tap("AdCards/Slot1");
+    player->Tap("AdCardPage/Watch");
+    EXPECT_FALSE(player->Sees("RewardedAdSheet"));
+
+    for (const bool isTester : {false, true}) {
+        UserInfoData::isTester() = isTester;
+        player->PressKey(ui::Key('f'));
+        phone->RunFor(0.5f);
+        EXPECT_EQ(server->CountOf("RewardWatchAdCard"), isTester ? 1 : 0);
+    }
+}
+
+TEST(ScreenShop, EveryPageInEveryLanguage) {
+    for (const auto language :
+         {data::LanguageCode::en, data::LanguageCode::fr, data::LanguageCode::tw}) {
+        MenuApp<ScreenApp> game;
+        Driver& player = game.player;
+        const auto shoot = [&](const std::string& name) {
+            game.phone.RunFor(0.6f);
+            game.phone.Screenshot(fmt::format("shop_{}_{}", name, NameOf(language)));
+        };
+        data::GamePreferences::SetLanguageCode(language);
+        game.Start();
+        player.Tap("ShopButton");
+        game.phone.RunFor(3);
+        shoot("top");
+        player.Tap("GemVideo");
+        shoot("gem_video");
+        player.Tap("AdConfirmPage/Yes");
+        shoot("ad");
+        player.WaitForControl("RewardedAdSheet/Finish");
+        shoot("ad_over");
+        player.Tap("RewardedAdSheet/Finish");
+        game.phone.RunFor(4);
+        for (const auto& [tile, name] : {std::pair{"DailyCards/Rare", "daily_card"},
+                                         {"AdCards/Slot4", "ad_card"},
+                                         {"CoinPacks/Small", "coin_pack"},
+                                         {"GemPacks/gem_8600", "store"}}) {
+            player.Tap(tile);
+            shoot(name);
+            player.PressKey(ui::Key::Escape);
+        }
+        player.Tap("PlayerBar/Coins");
+        shoot("packs");
+    }
+}
+
+}  // namespace
+}  // namespace zq::test
