@@ -27,7 +27,8 @@ TEST(ScreenBattle, FromLoadingToResult) {
     phone.Screenshot("battle_versus");
 
     battle.RunUntilPlay();
-    phone.Capture();  // The camera stays where it was last drawn.
+    phone.RunFor(0.5f);
+    phone.Capture();  // The camera and the hand stay where they were last drawn.
     battle.DragCard(0, {-2, 0, 3});
     battle.DragCard(1, {-2, 0, -3});
     phone.RunFor(2);
