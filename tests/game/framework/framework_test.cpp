@@ -7,7 +7,7 @@
 #include "game/framework/object_pooler.h"
 #include "game/framework/resource_manager.h"
 #include "game/framework/sound_manager.h"
-#include "tests/support/test_app.h"
+#include "tests/support/driver.h"
 
 namespace zq::framework {
 namespace {
@@ -29,6 +29,13 @@ protected:
         static const auto content = test::GameContentWith(R"(
 TestShot: {PoolProbe: {}}
 TestPool: {ObjectPooler: {myPools: [{prefab: TestShot, size: 2}]}}
+TestButtons:
+  Canvas: {}
+  Row: {}
+  children:
+    Plain: {Button: {}}
+    Own: {Button: {}, ButtonPressSound: Swipe}
+    NoButton: {ButtonPressSound: {}}
 TestRotor: {AudioSource: {clip: Rotor, loop: true, playOnEnable: true}, AudioSourceControl: {}}
 )");
         return content;
@@ -94,6 +101,27 @@ TEST_F(Framework, WithSoundOffNeitherOneShotsNorObjectsAreHeard) {
     rotor.SetActive(false);
     rotor.SetActive(true);
     EXPECT_FALSE(rotor.GetComponent<audio::AudioSource>()->IsPlaying());
+}
+
+TEST_F(Framework, EveryTapSoundsOnce) {
+    phone.Spawn("SoundPlayer");
+    phone.Spawn("TestButtons");
+    test::Driver player(phone);
+    for (const char* control : {"Plain", "Own", "NoButton"}) player.Tap(control);
+
+    EXPECT_EQ(speaker.TimesPlayed("Click"), 2);
+    EXPECT_EQ(speaker.TimesPlayed("Swipe"), 1);
+}
+
+TEST_F(Framework, FlagsFallBackToTheAmericanOne) {
+    for (const auto& [code, flag] : {std::pair{"tw", "🇹🇼"},
+                                     {"UK", "🇬🇧"},
+                                     {"ZZ", "🇺🇸"},
+                                     {"TWA", "🇺🇸"},
+                                     {"D ", "🇺🇸"},
+                                     {"", "🇺🇸"}}) {
+        EXPECT_EQ(std::get<ui::Emoji>(ResourceManager::GetCountryFlag(code)).text, flag) << code;
+    }
 }
 
 TEST_F(Framework, TextsFollowTheLanguageAndWhatIsMissingIsReported) {

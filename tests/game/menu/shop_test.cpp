@@ -239,12 +239,13 @@ TEST_F(Shop, ACardVideoPaysTheSlotThatItWasWatchedFor) {
     ExpectModelMatchesBackend(*phone);
 }
 
-TEST_F(Shop, ACardVideosRewardOutlivesTheMenu) {
+TEST_F(Shop, ACardVideosRewardArrivesThoughABattleStarts) {
     player->Tap("AdCards/Slot2");
     player->Tap("AdCardPage/Watch");
     WatchVideo();
     phone->RunFrame();
-    phone->LoadScene("Main");
+    data::ApplicationModel::instance()->isFakeOpponent = true;
+    phone->LoadScene("PlayGame1");
     phone->RunFor(4);
 
     EXPECT_EQ(CopiesOwned(), 1);

@@ -8,6 +8,7 @@
 #include "game/services/notification_manager.h"
 #include "platform/sandbox/kept_notifications.h"
 #include "platform/sandbox/sandbox_accounts.h"
+#include "tests/game/match/battle.h"
 #include "tests/game/menu/backend_mirror.h"
 #include "tests/support/menu_app.h"
 #include "tests/support/screen_app.h"
@@ -62,22 +63,23 @@ TEST(AppEvents, AFullFileLosesItsOldestLinesWhole) {
 TEST(Interstitial, ShowsFromTheFourthBattleOnAndNeverToTesters) {
     MenuApp game;
     game.Start();
-    const auto showsAfterBattle = [&] {
-        AdManager::instance()->RequestInterstitialAd();
-        game.phone.RunFor(0.2f);
-        GamePreferences::IncreaseFinishGameTimes();
-        AdManager::instance()->ShowInterstitialAd();
-        game.phone.LoadScene("Main");
-        const bool shows = AdManager::instance()->IsIntertitialAdShowed();
+    const auto showsAfterBattle = [&](bool isTester) {
+        Battle battle(game.phone, {.prepare = [&] { UserInfoData::isTester() = isTester; }});
+        battle.RunUntilPlay();
+        battle.Fell(units::PlayerSide::player2, 1);
+        game.player.Tap("ResultPage/Ok", 15);
+        WaitForMenu(game.phone);
+        const bool shows = game.player.Sees("InterstitialAdSheet");
         if (shows) game.player.Tap("InterstitialAdSheet/Finish");
         game.phone.RunFor(0.2f);
         return shows;
     };
 
-    for (int battle = 1; battle <= 5; ++battle)
-        EXPECT_EQ(showsAfterBattle(), battle >= 4) << battle;
-    UserInfoData::isTester() = true;
-    EXPECT_FALSE(showsAfterBattle());
+    for (int battle = 1; battle <= 5; ++battle) {
+        EXPECT_EQ(showsAfterBattle(false), battle >= 4) << battle;
+    }
+    EXPECT_FALSE(showsAfterBattle(true));
+    EXPECT_FALSE(AdManager::instance()->IsIntertitialAdShowed());
 }
 
 TEST(Notifications, OnlyAPlayerWithIdleBoxesIsRemindedAndAReturnClearsIt) {
