@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/render/portrait.h"
 #include "engine/scene/register.h"
 #include "game/data/card_table.h"
 #include "game/framework/localization_manager.h"
 #include "game/units/army/army_manager.h"
+#include "game/units/projectiles/bullet_base.h"
 #include "tests/game/units/field.h"
 
 namespace zq::test {
@@ -64,6 +67,46 @@ std::vector<ArmyState> Fight(const std::string& card, PlayerSide owner, Micros f
         }
     }
     return states;
+}
+
+TEST(Roster, EveryCardHasATemplateAPictureAndItsTexts) {
+    const TestApp phone;
+    const auto expectText = [](const std::string& key) {
+        EXPECT_TRUE(framework::LocalizationManager::HasKey(key)) << key;
+    };
+    for (const data::Card& card : data::CardsOfTable()) {
+        EXPECT_TRUE(GetContent().Find<render::Portrait>(card.name)) << card.name;
+        expectText(card.name);
+        const Template* source = GetContent().Find<Template>(card.name);
+        ASSERT_TRUE(source) << card.name;
+
+        if (const auto* general = Inspect(*source).GetComponent<GeneralBase>()) {
+            for (const auto& key : {general->trigger, general->effect, general->spawnedTroop}) {
+                expectText(key);
+            }
+            continue;
+        }
+        const auto* army = Inspect(*source).GetComponent<ArmyBase>();
+        ASSERT_TRUE(army) << card.name;
+        expectText(std::string(NameOf(army->targetType)));
+        if (army->GetSpawnCount() > 0) expectText(army->GetSpawnTroop());
+    }
+}
+
+TEST(Roster, EveryKindOfArmyProjectileAndGeneralHasATemplate) {
+    const TestApp phone;
+    std::set<const ComponentType*> used;
+    for (const Template* source : GetContent().All<Template>()) {
+        for (const Template::Part& part : source->objects.front().components) {
+            for (const ComponentType* type = part.type; type; type = type->base) used.insert(type);
+        }
+    }
+    for (const ComponentType* type : ComponentType::All()) {
+        if (type->Is(typeid(ArmyBase)) || type->Is(typeid(BulletBase)) ||
+            type->Is(typeid(GeneralBase))) {
+            EXPECT_TRUE(used.contains(type)) << type->name;
+        }
+    }
 }
 
 TEST(Roster, EveryArmyFightsAlikeFromBothEndsAndAtAnyFrameRate) {
