@@ -16,6 +16,8 @@ public:
     /// Makes the next fixed step of the engine run `extra` + 2 simulation steps, as long as that
     /// gains no more than ten seconds.
     void SetFixedUpdateExtraExecuteTimes(int extra);
+    /// Sets the clock forward without any step; for the determinism test.
+    void LeapTo(Decimal time) { timeSinceLevelLoad = time; }
     /// Stops the clock for good.
     void OnGameOver();
 

@@ -1,0 +1,223 @@
+#include "game/net/photon_manager.h"
+
+#include "engine/online/room_service.h"
+#include "engine/scene/register.h"
+#include "engine/scene/scene_loader.h"
+#include "game/data/application_model.h"
+#include "game/framework/date_time_util.h"
+#include "game/match/game_card_manager.h"
+#include "game/match/game_manager.h"
+#include "game/match/game_message_manager.h"
+#include "game/match/game_over_manager.h"
+#include "game/net/conversation_manager.h"
+#include "game/net/latency_manager.h"
+#include "game/net/room_log.h"
+#include "game/net/tester_display.h"
+
+namespace zq::net {
+namespace {
+
+using data::ApplicationModel;
+using framework::DateTimeUtil;
+using online::Payload;
+using online::RoomService;
+
+constexpr std::int64_t kTakeoverMilliseconds = 10'000;
+constexpr std::int64_t kMatchFoundOffsetMilliseconds = 5000;
+
+RoomService& Rooms() { return GetDevice<RoomService>(); }
+
+bool PlaysAnotherPhone() {
+    const ApplicationModel& model = *ApplicationModel::Instance();
+    return !model.isFakeOpponent && !model.isDebug;
+}
+
+/// Hands a decoded value to the scene's `Receiver`, if it has one. False without a value.
+template <class Receiver, class Parameter, class Decoded>
+bool HandOver(void (Receiver::*receive)(Parameter), const Decoded& value) {
+    if (!value) return false;
+    if (Receiver* receiver = FindInstance<Receiver>()) (receiver->*receive)(*value);
+    return true;
+}
+
+template <class Value>
+bool ShowToTesters(std::string_view caption, const Payload& payload) {
+    const Value* value = payload.Find<Value>(1);
+    return value && HandOver(&TesterDisplay::ReceiveDebugInfoFromOpponent,
+                             std::optional(fmt::format("{}{}", caption, *value)));
+}
+
+bool ReceiveFixes(const Payload& payload) {
+    std::vector<match::FixPositionData> fixes;
+    const bool isWhole = DecodeFixes(payload, fixes);
+    match::GameManager::instance()->FixRealPositionDataFromServer(fixes);
+    return isWhole;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(PhotonManager)
+
+void PhotonManager::Describe(Fields<PhotonManager>& fields) {
+    fields.Action("EndGame", &PhotonManager::EndGame);
+}
+
+void PhotonManager::OnRegister() { Provide<match::OpponentLink>(*this); }
+
+void PhotonManager::Start() {
+    RoomService& rooms = Rooms();
+    rooms.Listen(kEndpoint, *this, [this](const online::RemoteCall& call) { Receive(call); });
+    rooms.connected.Subscribe(*this, [] {
+        LogRoomEvent("OnConnected");
+        LogRoomEvent("OnConnectedToMaster");
+    });
+    rooms.roomJoined.Subscribe(*this, [] { LogRoomEvent("OnJoinedRoom"); });
+    rooms.playerEntered.Subscribe(
+        *this, [](const std::string& name) { LogRoomEvent("OnPlayerEnteredRoom:" + name); });
+    rooms.playerLeft.Subscribe(*this, [this](const std::string& name) {
+        LogRoomEvent("OnPlayerLeftRoom:" + name);
+        OnOpponentLeft();
+    });
+    rooms.disconnected.Subscribe(*this, &PhotonManager::OnOpponentLeft);
+    // The opponent left while this scene loaded. The rest of it has to start before it can react.
+    if (rooms.PlayerCount() == 1) Invoke(0, &PhotonManager::OnOpponentLeft);
+}
+
+void PhotonManager::SendDataToOpponent(OpponentOpCode opCode, Payload payload, bool buffered) {
+    if (!PlaysAnotherPhone()) return;
+    Rooms().Call(buffered ? online::CallTarget::OthersBuffered : online::CallTarget::Others,
+                 {kEndpoint, kCallName, {int(opCode), std::move(payload)}});
+}
+
+void PhotonManager::Receive(const online::RemoteCall& call) {
+    const auto* opCode = call.Argument<int>(0);
+    const auto* payload = call.Argument<Payload>(1);
+    if (call.name != kCallName || !opCode || !payload) {
+        return Log::Warning("Dropped a call of the opponent's that is no message");
+    }
+    ReceiveDataFromOpponent(*opCode, *payload);
+}
+
+void PhotonManager::ReceiveDataFromOpponent(int opCode, const Payload& payload) {
+    if (!Dispatch(OpponentOpCode(opCode), payload)) {
+        Log::Warning("Dropped a malformed message {} of the opponent's", opCode);
+    }
+}
+
+bool PhotonManager::Dispatch(OpponentOpCode opCode, const Payload& payload) {
+    using enum OpponentOpCode;
+    LatencyManager& latency = *LatencyManager::instance();
+    switch (opCode) {
+        case LatencyPing:
+            return latency.ReceiveOpponentTimestamp(payload);
+        case LatencyEcho:
+            return latency.ReceiveMyTimestampFromeOpponent(payload);
+        case StartTimeFixRequest:
+            return latency.ReceiveOpponentStartTimeFix(payload);
+        case StartTimeFixReply:
+            return latency.ReceiveMyStartTimeFixFromeOpponent(payload);
+        case GameResultTowerHp:
+            return HandOver(&TesterDisplay::ReceiveOpponentGameResult, DecodeTowerHealths(payload));
+        case DeckLevelRequest:
+            return AnswerDeckLevelRequest(payload);
+        case DeckLevelReply:
+            // Only a tester has asked.
+            if (!data::UserInfoData::isTester()) return false;
+            match::GameCardManager::instance()->ReceiveOpponentArmyLevel();
+            return true;
+        case DeployArmy:
+            return HandOver(&match::GameManager::DelopyOpponentArmyFromServer,
+                            DecodeDeploy(payload));
+        case FixPosition:
+            return ReceiveFixes(payload);
+        case Emoji:
+            return HandOver(&ConversationManager::ShowOpponentEmoji, payload.Find<std::string>(1));
+        case DebugTimeDiffMessage:
+            return ShowToTesters<std::string>("", payload);
+        case DebugTimeSinceLevelLoad:
+            return HandOver(&TesterDisplay::ReceiveTimeSinceLevelLoadFromOpponent,
+                            DecodeClock(payload, 1));
+        case DebugStartTimeDiff:
+            return ShowToTesters<float>("DiffSeconds:", payload);
+        case DebugMatchFoundTime:
+            return ShowToTesters<std::int64_t>("MatchFound:", payload);
+    }
+    return true;
+}
+
+// The reply is the request written over, so names beyond its count stay where they were.
+bool PhotonManager::AnswerDeckLevelRequest(const Payload& request) {
+    const std::optional<std::vector<std::string>> names = DecodeNames(request);
+    if (!names) return false;
+    const std::vector<data::Card> owned =
+        ApplicationModel::Instance()->ReceiveOpponentRequestMyArmyLevel(*names);
+    Payload payload = Encode(*names);
+    payload.Set(1, int(owned.size()));
+    int key = kFirstListKey;
+    for (const data::Card& card : owned) {
+        payload.Set(key++, Payload().Set(1, card.name).Set(2, card.level));
+    }
+    SendDataToOpponent(OpponentOpCode::DeckLevelReply, std::move(payload));
+    return true;
+}
+
+void PhotonManager::OnOpponentLeft() {
+    ApplicationModel& model = *ApplicationModel::Instance();
+    if (!PlaysAnotherPhone() || model.isOpponentLeft) return;
+    // Whoever plays on, nobody else corrects the opponent's armies from now on.
+    model.isOpponentLeft = true;
+
+    const bool isEarly = DateTimeUtil::GetTimeStamp() - model.startGameTime < kTakeoverMilliseconds;
+    if (isEarly) OnOpponentLeftEarly.Raise();
+    if (!isEarly || model.userInfo.isTester) {
+        match::GameMessageManager::instance()->ShowOpponentLeftMessage();
+    }
+    if (model.userInfo.isTester) {
+        LeaveRoom();
+        match::GameOverManager::instance()->LoadMainScene();
+    }
+}
+
+bool PhotonManager::IsMasterClient() const { return !Rooms().InRoom() || Rooms().IsMasterClient(); }
+
+Decimal PhotonManager::GetLatencySeconds() const {
+    return LatencyManager::instance()->GetLatencySeconds();
+}
+
+void PhotonManager::SendDeployArmy(const match::DeployArmyPayload& deploy) {
+    SendDataToOpponent(OpponentOpCode::DeployArmy, Encode(deploy), true);
+}
+
+void PhotonManager::SendFixPositions(std::span<const match::FixPositionData> fixes) {
+    SendDataToOpponent(OpponentOpCode::FixPosition, Encode(fixes), true);
+}
+
+void PhotonManager::SendDeckLevelRequest(const std::vector<std::string>& cardNames) {
+    SendDataToOpponent(OpponentOpCode::DeckLevelRequest, Encode(cardNames));
+}
+
+void PhotonManager::SendTowerHealths(const match::TowerHealths& healths) {
+    SendDataToOpponent(OpponentOpCode::GameResultTowerHp, Encode(healths));
+}
+
+void PhotonManager::SendMatchFoundTimeToOpponent() {
+    const std::int64_t sinceFound =
+        DateTimeUtil::GetTimeStamp() - ApplicationModel::Instance()->matchFoundTimestamp;
+    SendDataToOpponent(OpponentOpCode::DebugMatchFoundTime,
+                       Payload().Set(1, sinceFound - kMatchFoundOffsetMilliseconds));
+}
+
+void PhotonManager::LeaveRoom() {
+    if (Rooms().InRoom()) Rooms().LeaveRoom();
+}
+
+void PhotonManager::EndGame() {
+    LeaveRoom();
+    SceneLoader::Get().Load("Main");
+}
+
+void PhotonManager::ConnectToPhotonServer() {
+    Rooms().Connect(data::EnvConfigData::GetEnvConfig().photonRegion);
+}
+
+}  // namespace zq::net

@@ -1,0 +1,124 @@
+#include "game/net/start_game_photon_view.h"
+
+#include "engine/core/random.h"
+#include "engine/online/room_service.h"
+#include "engine/scene/register.h"
+#include "game/data/application_model.h"
+#include "game/framework/date_time_util.h"
+#include "game/framework/preload_scene_manager.h"
+
+namespace zq::net {
+namespace {
+
+using data::ApplicationModel;
+using online::CallTarget;
+using online::RoomService;
+
+constexpr const char* kStartCall = "SetStartGameDelay";
+constexpr const char* kProfileCall = "ReceiveOpponentData";
+
+constexpr int kHighestLevel = 100;
+constexpr int kMostMedals = 100'000'000;
+constexpr std::size_t kLongestTextBytes = 256;
+
+struct OpponentProfilePayload {
+    data::OpponentData player;
+    int warZone = 0;
+};
+
+online::Payload Encode(const OpponentProfilePayload& profile) {
+    const data::OpponentData& player = profile.player;
+    online::Payload payload;
+    payload.Set(1, player.name).Set(2, player.level).Set(3, player.medal);
+    payload.Set(4, player.generalName).Set(5, player.generalLevel).Set(6, player.countryCode);
+    payload.Set(7, profile.warZone).Set(8, int(player.isTester));
+    return payload;
+}
+
+std::optional<OpponentProfilePayload> DecodeProfile(const online::Payload& payload) {
+    const auto read = [&]<class T>(int key, T& value) {
+        const T* sent = payload.Find<T>(key);
+        if (sent) value = *sent;
+        return sent != nullptr;
+    };
+    OpponentProfilePayload profile;
+    data::OpponentData& player = profile.player;
+    int tester = 0;
+    const bool isWhole = read(1, player.name) && read(2, player.level) && read(3, player.medal) &&
+                         read(4, player.generalName) && read(5, player.generalLevel) &&
+                         read(6, player.countryCode) && read(7, profile.warZone) && read(8, tester);
+    if (!isWhole) return {};
+    player.isTester = tester == 1;
+    return profile;
+}
+
+bool IsPlausible(const OpponentProfilePayload& profile) {
+    const data::OpponentData& player = profile.player;
+    const auto isLevel = [](int level) { return level >= 1 && level <= kHighestLevel; };
+    return isLevel(player.level) && isLevel(player.generalLevel) && profile.warZone >= 1 &&
+           player.medal >= -kMostMedals && player.medal <= kMostMedals &&
+           player.name.size() <= kLongestTextBytes &&
+           player.countryCode.size() <= kLongestTextBytes &&
+           ApplicationModel::Instance()->GetGeneralCard(player.generalName);
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(StartGamePhotonView)
+
+void StartGamePhotonView::Start() {
+    // The copy of the search before may have held the place when this one was made.
+    Provide<StartGamePhotonView>(*this);
+    GetDevice<RoomService>().Listen(kEndpoint, *this,
+                                    [this](const online::RemoteCall& call) { Receive(call); });
+}
+
+void StartGamePhotonView::OnAllPlayerJoinedRoom() {
+    // No search asks for a negative mark.
+    const int roomMark = GetDevice<Random>().Range(-9000, -1000);
+    RoomService& rooms = GetDevice<RoomService>();
+    rooms.Call(CallTarget::AllViaServer, {kEndpoint, kStartCall, {roomMark}});
+    rooms.SetRoomProperty(kRoomMark, roomMark);
+}
+
+void StartGamePhotonView::Receive(const online::RemoteCall& call) {
+    const auto* roomMark = call.Argument<int>(0);
+    const auto* profile = call.Argument<online::Payload>(0);
+    if (call.name == kStartCall && roomMark && !isStartAgreed) {
+        SetStartGameDelay(*roomMark);
+    } else if (call.name == kProfileCall && profile && isStartAgreed && !hasOpponent) {
+        ReceiveOpponentData(*profile);
+    } else {
+        Log::Warning("Dropped a call that is no part of the start handshake");
+    }
+}
+
+void StartGamePhotonView::SetStartGameDelay(int roomMark) {
+    Log::Info("SetStartGameDelay _roomId:{}", roomMark);
+    isStartAgreed = true;
+    ApplicationModel::Instance()->startGameTime =
+        framework::DateTimeUtil::GetTimeStamp() +
+        data::EnvConfigData::GetEnvConfig().gameStartTimeDelayMilliSeconds;
+    SendMyDataToOpponent();
+}
+
+void StartGamePhotonView::SendMyDataToOpponent() const {
+    const data::UserInfo& me = data::UserInfoData::GetUserInfo();
+    const data::Card general = ApplicationModel::Instance()->GetUsedGeneral();
+    const OpponentProfilePayload profile{
+        {me.name, me.level, me.medal, general.name, general.level, me.countryCode, me.isTester},
+        me.warZone};
+    GetDevice<RoomService>().Call(CallTarget::Others, {kEndpoint, kProfileCall, {Encode(profile)}});
+}
+
+void StartGamePhotonView::ReceiveOpponentData(const online::Payload& payload) {
+    const std::optional<OpponentProfilePayload> profile = DecodeProfile(payload);
+    if (!profile || !IsPlausible(*profile)) {
+        return Log::Warning("Dropped an opponent's profile that makes no sense");
+    }
+    hasOpponent = true;
+    ApplicationModel::Instance()->SetupOpponentData(profile->player, profile->warZone);
+    framework::PreloadSceneManager::instance()->LoadPlayGameScene();
+}
+
+}  // namespace zq::net

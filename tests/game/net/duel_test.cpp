@@ -1,0 +1,65 @@
+#include "tools/duel/duel.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/support/test_app.h"
+#include "tools/duel/message_fuzzer.h"
+
+namespace zq::duel {
+namespace {
+
+using testing::ContainsRegex;
+using testing::IsEmpty;
+
+void ExpectAgreement(std::uint64_t seed, const Conditions& conditions) {
+    const Outcome outcome = Duel(test::GameContent(), seed, conditions).Play();
+    EXPECT_EQ(outcome.difference, "") << "seed " << seed;
+    EXPECT_THAT(outcome.errors, IsEmpty()) << "seed " << seed;
+    EXPECT_GT(outcome.towersFallen, 0) << "seed " << seed;
+}
+
+TEST(Duel, PhonesAgreeOnAGoodNetwork) { ExpectAgreement(1, {40, 10, {30, 20}}); }
+
+TEST(Duel, PhonesAgreeOnTheWorstNetwork) { ExpectAgreement(2, {600, 100, {15, 20}, 1000}); }
+
+class LongDuels : public testing::TestWithParam<Conditions> {};
+
+TEST_P(LongDuels, PhonesAgreeAtEveryStep) {
+    const std::uint64_t first = 1000 + GetParam().roundTrip;
+    for (std::uint64_t seed = first; seed < first + 5; ++seed) ExpectAgreement(seed, GetParam());
+}
+
+const Conditions kConditions[] = {{0, 0, {15, 144}, 1000},  {20, 0, {30, 30}, 0},
+                                  {80, 100, {30, 24}, 190}, {250, 30, {20, 60}, 700},
+                                  {400, 100, {45, 15}, 0},  {600, 100, {15, 15}, 400}};
+INSTANTIATE_TEST_SUITE_P(Long, LongDuels, testing::ValuesIn(kConditions), [](const auto& row) {
+    return "RoundTrip" + std::to_string(row.param.roundTrip);
+});
+
+TEST(LongDuel, ALostDeployIsReportedAsADifference) {
+    const Outcome outcome = Duel(test::GameContent(), 3, {.losesFirstDeploy = true}).Play();
+
+    EXPECT_THAT(outcome.difference, ContainsRegex("^step [0-9]+, army .*, field "));
+}
+
+TEST(LongDuel, ASeedReplaysItsMatch) {
+    const auto play = [] {
+        Duel duel(test::GameContent(), 4);
+        duel.keepsTraces = true;
+        return duel.Play().traces;
+    };
+    const auto traces = play();
+
+    EXPECT_THAT(traces[0], testing::StartsWith("1 "));
+    EXPECT_NE(traces[0], traces[1]);
+    EXPECT_TRUE(play() == traces);
+}
+
+TEST(Duel, HostileMessagesDoNoHarm) {
+    for (const std::uint64_t seed : {1, 2}) {
+        EXPECT_THAT(MessageFuzzer(test::GameContent(), seed).Run(20), IsEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace zq::duel

@@ -1,0 +1,249 @@
+#include <gmock/gmock.h>
+
+#include "engine/online/room_service.h"
+#include "engine/ui/label.h"
+#include "game/data/application_model.h"
+#include "game/data/opponent_data_manager.h"
+#include "game/debug/debug_info_manager.h"
+#include "game/match/army_time_manager.h"
+#include "game/match/game_manager.h"
+#include "game/match/game_over_manager.h"
+#include "game/net/latency_manager.h"
+#include "game/net/photon_manager.h"
+#include "game/net/start_game_photon_view.h"
+#include "platform/headless/finger.h"
+#include "platform/headless/simulated_server.h"
+#include "tests/support/test_app.h"
+#include "tools/duel/phone_pair.h"
+
+namespace zq::net {
+namespace {
+
+using data::ApplicationModel;
+using duel::Phone;
+using online::Payload;
+using testing::HasSubstr;
+using enum OpponentOpCode;
+
+/// Two phones that nobody plays. The test fails if either logs an error.
+struct Phones : duel::PhonePair {
+    explicit Phones(const duel::Conditions& conditions = {})
+        : PhonePair(test::GameContent(), 1, conditions) {}
+    ~Phones() {
+        for (int i = 0; i < 2; ++i) EXPECT_THAT((*this)[i].Log().errors, testing::IsEmpty());
+    }
+
+    /// Until the match clock of both has passed `seconds`.
+    void PlayTo(int seconds) {
+        if (!Master().Ask(match::GameManager::instance)) EnterBattle();
+        RunUntil("the clock",
+                 [&] { return ClockOf(Master()) >= seconds && ClockOf(Guest()) >= seconds; });
+    }
+    static float ClockOf(Phone& phone) {
+        return phone.Ask(match::ArmyTimeManager::instance)->GetTimeSinceLevelLoad().ToFloat();
+    }
+};
+
+void Receive(Phone& phone, OpponentOpCode opCode, const Payload& payload) {
+    phone.app.Run(
+        [&] { PhotonManager::instance()->ReceiveDataFromOpponent(int(opCode), payload); });
+}
+
+/// The component of the active object of that name, or none.
+template <class T>
+T* Shown(Phone& phone, std::string_view path) {
+    const std::vector<SceneObject*> found = headless::Finger(phone.app).FindAll(path);
+    return found.empty() ? nullptr : found.front()->GetComponent<T>();
+}
+
+TEST(StartHandshake, EachPhoneGetsTheOthersProfileAndTheLowerArena) {
+    Phones phones;
+    phones[0].Ask(ApplicationModel::instance)->userInfo.warZone = 4;
+    phones[1].Ask(ApplicationModel::instance)->userInfo.warZone = 2;
+
+    phones.EnterBattle();
+
+    for (int i = 0; i < 2; ++i) {
+        const data::OpponentData& seen =
+            phones[i].Ask(data::OpponentDataManager::instance)->GetOpponentData();
+        const data::UserInfo& other = phones[1 - i].Ask(ApplicationModel::instance)->userInfo;
+        EXPECT_EQ(seen, (data::OpponentData{other.name, other.level, other.medal,
+                                            phones[1 - i].general, other.level + 1, "US"}));
+        EXPECT_EQ(phones[i].Ask(ApplicationModel::instance)->battleWarZone, 2);
+    }
+}
+
+TEST(StartHandshake, AProfileThatMakesNoSenseStartsNoBattle) {
+    const Payload::Entry faults[] = {{4, "Tank"}, {4, "Nobody"}, {7, 0}, {2, 1 << 30}, {1, 5}};
+    for (const auto& [key, value] : faults) {
+        SCOPED_TRACE(key);
+        Phones phones;
+        std::optional<online::RemoteCall> profile;
+        phones.Server().dropCall = [&](std::uint64_t, const online::RemoteCall& call) {
+            if (call.name == "ReceiveOpponentData") profile = call;
+            return profile.has_value();
+        };
+        phones.Meet();
+        phones.RunFor(1);
+        phones.Server().dropCall = {};
+
+        std::get<Payload>(profile.value().arguments[0]).Set(key, value);
+        phones[1].app.Run(
+            [&] { GetDevice<online::RoomService>().Call(online::CallTarget::Others, *profile); });
+        phones.RunFor(1);
+
+        EXPECT_TRUE(phones[0].Log().Contains("Dropped an opponent's profile"));
+        EXPECT_FALSE(phones[0].Ask(match::GameManager::instance));
+    }
+}
+
+TEST(Latency, TheLaterPhoneCatchesUpOnce) {
+    Phones phones({.roundTrip = 200, .jitter = 0, .startLag = 900});
+    phones.PlayTo(3);
+    EXPECT_NEAR(Phones::ClockOf(phones[0]), Phones::ClockOf(phones[1]), 0.13f);
+
+    Receive(phones[0], StartTimeFixReply, Payload().Set(1, std::int64_t{0}).Set(2, 9.0f));
+    phones.RunFor(0.2f);
+    EXPECT_NEAR(Phones::ClockOf(phones[0]), Phones::ClockOf(phones[1]), 0.13f);
+}
+
+TEST(Latency, TheRoundTripIsMeasuredAndShown) {
+    const struct {
+        int roundTrip;
+        const char* icon;
+        bool warns;
+    } cases[] = {{100, "signal5", false}, {520, "signal3", false}, {1800, "signal0", true}};
+
+    for (const auto& [roundTrip, icon, warns] : cases) {
+        Phones phones({.roundTrip = roundTrip, .jitter = 0});
+        phones.PlayTo(8);
+
+        const LatencyManager& latency = *phones[0].Ask(LatencyManager::instance);
+        const int measured = latency.GetCurrentLatency();
+        EXPECT_NEAR(measured, roundTrip + 35, 35);
+        EXPECT_EQ(latency.GetLatencySeconds(), Decimal(std::min(measured, 1500), 3));
+        EXPECT_EQ(Shown<ui::Label>(phones[0], "RoundTrip")->Text(), std::to_string(measured));
+        EXPECT_EQ(Shown<ui::Image>(phones[0], "Signal/Bars")->GetSprite()->name, icon);
+        EXPECT_EQ(Shown<ui::Image>(phones[0], "Signal/Warning") != nullptr, warns);
+    }
+}
+
+TEST(Latency, AForgedEchoNeverMakesItNegative) {
+    Phones phones;
+    phones.EnterBattle();
+    for (const std::int64_t stamp : {INT64_MAX, INT64_MIN, std::int64_t{0}}) {
+        Receive(phones[0], LatencyEcho, Payload().Set(1, stamp));
+        EXPECT_GE(phones[0].Ask(LatencyManager::instance)->GetCurrentLatency(), 0);
+    }
+}
+
+TEST(OpponentMessages, ABrokenListKeepsTheFixesBeforeTheBreak) {
+    const std::vector<match::FixPositionData> sent(3, {"Tank#7", {1, 0, -2}, 4.5f});
+    std::vector<match::FixPositionData> fixes;
+
+    EXPECT_FALSE(DecodeFixes(Encode(sent).Set(1, 1'000'000), fixes));
+    EXPECT_TRUE(DecodeFixes(Encode(sent).Set(1, -1), fixes));
+    EXPECT_TRUE(fixes.empty());
+    EXPECT_FALSE(DecodeFixes(Encode(sent).Set(4, 0.5f), fixes));
+    EXPECT_EQ(Encode(fixes), Encode(std::span(sent).first(2)));
+}
+
+TEST(OpponentMessages, ADeckLevelRequestIsAnsweredInItsOwnPayload) {
+    Phones phones;
+    phones.EnterBattle();
+    Payload reply;
+    phones.Server().dropCall = [&](std::uint64_t, const online::RemoteCall& call) {
+        if (*call.Argument<int>(0) == int(DeckLevelReply)) reply = *call.Argument<Payload>(1);
+        return true;
+    };
+
+    Payload request = Encode(std::vector<std::string>{"Nothing", "Tank", "Smith"});
+    Receive(phones[0], DeckLevelRequest, request);
+
+    const int level = phones[0].Ask(ApplicationModel::instance)->GetArmyCard("Tank")->level;
+    EXPECT_EQ(reply, request.Set(1, 1).Set(2, Payload().Set(1, "Tank").Set(2, level)));
+}
+
+TEST(OpponentMessages, APaddedRequestDoesNotCostThePhoneItsConnection) {
+    Phones phones;
+    phones.EnterBattle();
+    const std::string padding(20'000, 'x');
+
+    Receive(phones[0], LatencyPing, Payload().Set(1, std::int64_t{1}).Set(3, padding));
+    Receive(phones[0], StartTimeFixRequest, Payload().Set(1, std::int64_t{1}).Set(3, padding));
+    Receive(phones[0], DeckLevelRequest, Payload().Set(1, 0).Set(3, padding));
+    Receive(phones[0], DeckLevelRequest, Encode(std::vector{padding}));
+    phones.RunFor(1);
+
+    EXPECT_EQ(phones[0].app.GetPlatform().Get<online::RoomService>().PlayerCount(), 2);
+}
+
+TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
+    for (const int second : {0, 9, 11}) {
+        SCOPED_TRACE(second);
+        Phones phones;
+        phones.PlayTo(second);
+        Phone& stayer = phones.Guest();
+        int takeovers = 0;
+        stayer.Ask(PhotonManager::instance)->OnOpponentLeftEarly.Subscribe(stayer.app, [&] {
+            ++takeovers;
+        });
+
+        phones.Master().app.Run([] { PhotonManager::instance()->LeaveRoom(); });
+        phones.RunFor(0.5f);
+
+        EXPECT_EQ(takeovers, second < 10 ? 1 : 0);
+        EXPECT_EQ(Shown<Component>(stayer, "OpponentLeftToast") != nullptr, second >= 10);
+        EXPECT_TRUE(stayer.Ask(ApplicationModel::instance)->isOpponentLeft);
+        EXPECT_FALSE(stayer.Ask(match::GameManager::instance)->IsMasterClient());
+    }
+}
+
+TEST(EmojiChat, WhatOnePlayerPicksShowsOnBothPhonesForAMoment) {
+    Phones phones;
+    phones.PlayTo(6);
+    const auto pick = [&](std::string_view choice) {
+        for (const std::string_view control : {std::string_view("ChatButton"), choice}) {
+            EXPECT_TRUE(headless::Finger(phones[0].app).Tap(control)) << control;
+            phones.RunFor(0.5f);
+        }
+    };
+
+    pick("Phrases/Wow");
+    EXPECT_FALSE(Shown<Component>(phones[0], "ChatPanel"));
+    EXPECT_EQ(Shown<ui::Label>(phones[0], "PlayerBubble/Phrase")->Text(), "Wow!");
+    EXPECT_EQ(Shown<ui::Label>(phones[1], "OpponentBubble/Phrase")->Text(), "Wow!");
+
+    pick("Pictures/Salute");
+    EXPECT_FALSE(Shown<ui::Label>(phones[1], "OpponentBubble/Phrase"));
+    Receive(phones[1], Emoji, Payload().Set(1, "victory"));
+    EXPECT_EQ(Shown<ui::Image>(phones[1], "OpponentBubble/Face")->GetSprite()->name, "emojiSalute");
+
+    phones.RunFor(3);
+    EXPECT_FALSE(Shown<ui::Image>(phones[1], "OpponentBubble/Face"));
+}
+
+TEST(TesterPanels, OnlyATesterSeesTheTimingAndBothViewsOfTheTowers) {
+    Phones phones;
+    phones[0].Ask(ApplicationModel::instance)->userInfo.isTester = true;
+    phones.PlayTo(12);
+    phones[1].app.Run([] { debug::DebugInfoManager::instance()->SetDebugInfo("</color>late"); });
+    for (int i = 0; i < 2; ++i) {
+        phones[i].app.Run([] { match::GameOverManager::instance()->GameOver(false); });
+    }
+    phones.RunFor(0.5f);
+
+    const std::string lines = Shown<ui::Label>(phones[0], "Timing/Lines")->Text();
+    for (const char* line : {" MyDiffSeconds", " <color=green>DiffSeconds:", "  executeTimeDiff:",
+                             " <color=green>[/color>late</color>"}) {
+        EXPECT_THAT(lines, HasSubstr(line));
+    }
+    const std::string towers = Shown<ui::Label>(phones[0], "Towers/Healths")->Text();
+    const std::string theirs = towers.substr(0, towers.find('\n'));
+    EXPECT_THAT(theirs, testing::MatchesRegex("O:([0-9]+, ){5}[0-9]+"));
+    EXPECT_EQ(towers, theirs + "\n" + theirs);
+    EXPECT_FALSE(Shown<ui::Label>(phones[1], "Timing/Lines"));
+}
+
+}  // namespace
+}  // namespace zq::net

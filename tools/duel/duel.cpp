@@ -1,0 +1,102 @@
+#include "tools/duel/duel.h"
+
+#include "game/match/army_time_manager.h"
+#include "game/match/game_over_manager.h"
+
+namespace zq::duel {
+namespace {
+
+using match::ArmyTimeManager;
+using match::GameOverManager;
+
+/// Sudden death has felled any tower long before this.
+constexpr Micros kLongestDuel = 600 * kMicrosPerSecond;
+/// Until the back-end has answered and the result page is up, so that their errors count too.
+constexpr float kSecondsAfterGameOver = 3;
+constexpr int kTowers = 6;
+
+int FallenTowers() {
+    const GameOverManager& referee = *GameOverManager::instance();
+    return kTowers - referee.GetPlayer1TowersNum() - referee.GetPlayer2TowersNum();
+}
+
+}  // namespace
+
+Duel::Duel(std::shared_ptr<const Content> content, std::uint64_t seed, const Conditions& conditions)
+    : phones(std::move(content), seed, conditions),
+      sides{Side{{phones[0].app, ~(2 * seed)}}, Side{{phones[1].app, ~(2 * seed + 1)}}} {
+    outcome.seed = seed;
+}
+
+Outcome Duel::Play() {
+    phones.Meet();
+    while (RunFrame()) continue;
+    phones.RunFor(kSecondsAfterGameOver);
+    Conclude();
+    return std::move(outcome);
+}
+
+bool Duel::RunFrame() {
+    const int index = phones.RunFrame();
+    if (!sides[index].isWatched) Watch(index);
+    sides[index].player.Act();
+    return !(sides[0].isOver && sides[1].isOver) && phones.Now() < kLongestDuel;
+}
+
+// The battle scene comes in at the end of a frame, so this is before its first step.
+void Duel::Watch(int index) {
+    App& app = phones[index].app;
+    const App::Scope scope(app);
+    if (!ArmyTimeManager::instance()) return;
+    sides[index].isWatched = true;
+    ArmyTimeManager::instance()->OnStepFinished.Subscribe(app, [this, index] { OnStep(index); });
+}
+
+void Duel::OnStep(int index) {
+    Side& side = sides[index];
+    side.steps = ArmyTimeManager::instance()->StepCount();
+    side.isOver = GameOverManager::instance()->IsGameOver();
+    if (keepsTraces) AppendTrace(side.steps, outcome.traces[index]);
+    if (index == 0 && outcome.firstFallStep == 0 && FallenTowers() > 0) {
+        outcome.firstFallStep = side.steps;
+    }
+    if (!outcome.Agreed()) return;
+    side.uncompared.push_back(TakeSnapshot());
+    Compare();
+}
+
+void Duel::Compare() {
+    auto& [a, b] = sides;
+    if (a.uncompared.empty() || b.uncompared.empty()) return;
+    if (const auto found = FindDifference(a.uncompared.front(), b.uncompared.front())) {
+        outcome.difference = fmt::format("step {}, {}", std::min(a.steps, b.steps), *found);
+    }
+    a.uncompared.pop_front();
+    b.uncompared.pop_front();
+}
+
+void Duel::Conclude() {
+    const auto& [a, b] = sides;
+    outcome.steps = a.steps;
+    if (outcome.Agreed() && (a.steps != b.steps || !a.isOver || !b.isOver)) {
+        const auto end = [](const Side& side) {
+            return fmt::format("{} at step {}", side.isOver ? "over" : "not over", side.steps);
+        };
+        outcome.difference = fmt::format("the battle is {} on a and {} on b", end(a), end(b));
+    }
+
+    for (int index = 0; index < 2; ++index) {
+        Phone& phone = phones[index];
+        outcome.decks[index] = phone.deck;
+        outcome.generals[index] = phone.general;
+        for (const std::string& error : phone.Log().errors) outcome.errors.push_back(error);
+    }
+
+    const App::Scope scope(phones[0].app);
+    const GameOverManager* referee = GameOverManager::instance();
+    const int lead = referee ? referee->GetPlayer1TowersNum() - referee->GetPlayer2TowersNum() : 0;
+    outcome.winner = lead == 0 ? "draw" : (lead > 0 ? "a" : "b");
+    outcome.towersFallen = referee ? FallenTowers() : 0;
+}
+
+}  // namespace zq::duel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+
+#include "tools/duel/phone_pair.h"
+#include "tools/duel/scripted_player.h"
+#include "tools/duel/snapshot.h"
+
+namespace zq::duel {
+
+/// How one duel went. Pairs are phone a and then phone b.
+struct Outcome {
+    bool Agreed() const { return difference.empty(); }
+
+    std::uint64_t seed = 0;
+    /// The first step, army and field in which the phones differed.
+    std::string difference;
+    int steps = 0;
+    std::string winner;  ///< "a", "b" or "draw", as phone a saw it.
+    int towersFallen = 0;
+    int firstFallStep = 0;  ///< 0 when no tower fell.
+    std::vector<std::string> errors;
+    std::array<std::vector<std::string>, 2> decks;
+    std::array<std::string, 2> generals;
+    std::array<std::string, 2> traces;
+};
+
+/// One match between two scripted players, in which the phones' worlds are compared after every
+/// simulation step. All that happens follows from the seed and the conditions.
+class Duel {
+public:
+    Duel(std::shared_ptr<const Content> content, std::uint64_t seed,
+         const Conditions& conditions = {});
+
+    /// Meets and plays to the end.
+    Outcome Play();
+    /// For whoever wants to meddle: call `Phones().Meet()`, and then this until it returns false.
+    bool RunFrame();
+    PhonePair& Phones() { return phones; }
+
+    bool keepsTraces = false;
+
+private:
+    struct Side {
+        ScriptedPlayer player;
+        bool isWatched = false;
+        bool isOver = false;
+        int steps = 0;
+        std::deque<Snapshot> uncompared;
+    };
+
+    void Watch(int index);
+    void OnStep(int index);
+    void Compare();
+    void Conclude();
+
+    PhonePair phones;
+    std::array<Side, 2> sides;
+    Outcome outcome;
+};
+
+}  // namespace zq::duel

@@ -1,0 +1,167 @@
+#include "tools/duel/phone_pair.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/online/room_service.h"
+#include "engine/scene/template.h"
+#include "game/data/application_model.h"
+#include "game/data/card_table.h"
+#include "game/data/game_preferences.h"
+#include "game/framework/backend_request.h"
+#include "game/match/game_manager.h"
+#include "game/net/photon_manager.h"
+#include "game/net/start_game_photon_view.h"
+#include "platform/headless/simulated_server.h"
+
+namespace zq::duel {
+namespace {
+
+using data::Card;
+using data::GamePreferences;
+using online::RoomService;
+
+constexpr int kHighestLevel = 9;
+constexpr int kArenas = 4;
+constexpr int kMedals = 1500;
+constexpr int kWidestClockOffsetMilliseconds = 12 * 3600 * 1000;
+constexpr const char* kLobby = "duel";
+
+void Spawn(std::string_view name) { Instantiate(*GetContent().Find<Template>(name)); }
+
+RoomService& RoomsOf(Phone& phone) { return phone.app.GetPlatform().Get<RoomService>(); }
+
+/// Gives the running phone's player every card of the game, and a deck drawn from them.
+void MakePlayer(Phone& phone, data::UserInfo user, Random& random) {
+    Spawn("Globals");
+    data::ApplicationModel& model = *data::ApplicationModel::instance();
+    model.isDebug = false;
+    model.userInfo = std::move(user);
+
+    std::vector<Card> cards = data::CardsOfTable(model.userInfo.level);
+    random.Shuffle(cards);
+    for (const Card& card : cards) {
+        if (card.type == Card::Type::General) {
+            model.AddGeneralCard(card);
+        } else {
+            model.AddArmyCard(card);
+        }
+    }
+
+    const int deck = GamePreferences::GetDeck();
+    phone.general = model.GetGeneralCards().front().name;
+    GamePreferences::SetDeckCard(deck, Card::Type::General, 0, phone.general);
+    for (int slot = 0; slot < GamePreferences::kArmySlots; ++slot) {
+        phone.deck.push_back(model.GetArmyCards().at(slot).name);
+        GamePreferences::SetDeckCard(deck, Card::Type::Army, slot, phone.deck.back());
+    }
+}
+
+void Connect(Phone& phone) {
+    phone.app.Run([&] {
+        Spawn("StartGamePhotonView");
+        framework::BackendRequest::DeviceLogin().Send(phone.app, [&phone](const auto&) {
+            RoomsOf(phone).Connect(data::EnvConfigData::GetEnvConfig().photonRegion);
+        });
+    });
+}
+
+bool IsDeploy(const online::RemoteCall& call) {
+    const int* opCode = call.Argument<int>(0);
+    return call.endpoint == net::PhotonManager::kEndpoint && opCode &&
+           *opCode == int(net::OpponentOpCode::DeployArmy);
+}
+
+}  // namespace
+
+Phone::Phone(std::shared_ptr<const Content> content, const headless::HeadlessOptions& options)
+    : app(std::move(content), headless::MakeHeadlessPlatform(options)) {}
+
+PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
+                     const Conditions& conditions)
+    : random(seed), server(headless::SimulatedServer::Make(seed)), master(random.Range(0, 2)) {
+    server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
+    if (conditions.losesFirstDeploy) {
+        server->dropCall = [isLost = false](std::uint64_t, const online::RemoteCall& call) mutable {
+            return IsDeploy(call) && !std::exchange(isLost, true);
+        };
+    }
+
+    data::UserInfo user{.level = random.Range(1, kHighestLevel + 1),
+                        .warZone = random.Range(1, kArenas + 1),
+                        .medal = kMedals};
+    const int late = random.Range(0, 2);
+    for (int index = 0; index < 2; ++index) {
+        headless::HeadlessOptions options = server->Phone(2 * seed + index);
+        options.wallClockOffset = Micros{1000} * random.Range(-kWidestClockOffsetMilliseconds,
+                                                              kWidestClockOffsetMilliseconds);
+        phones[index] = std::make_unique<Phone>(content, options);
+        Phone& phone = *phones[index];
+        phone.framePeriod = kMicrosPerSecond / conditions.framesPerSecond[index];
+        phone.nextFrame = Micros(random.Next() % std::uint64_t(phone.framePeriod));
+        user.name = index == 0 ? "Ada" : "Bert";
+        phone.app.Run([&] {
+            MakePlayer(phone, user, random);
+            if (index != late) return;
+            data::ApplicationModel::instance()->envConfig.gameStartTimeDelayMilliSeconds +=
+                conditions.startLag;
+        });
+    }
+}
+
+PhonePair::~PhonePair() = default;
+
+void PhonePair::Meet() {
+    RoomService& host = RoomsOf(Master());
+    RoomService& guest = RoomsOf(Guest());
+    Connect(Master());
+    Connect(Guest());
+    RunUntil("a connection",
+             [&] { return host.IsConnectedAndReady() && guest.IsConnectedAndReady(); });
+
+    Master().app.Run([&] {
+        host.CreateRoom({.lobby = kLobby,
+                         .properties = {{net::kRoomMark, kMedals}},
+                         .lobbyProperties = {net::kRoomMark}});
+    });
+    RunUntil("a room", [&] { return host.InRoom(); });
+
+    Guest().app.Run(
+        [&] { guest.JoinRandomRoom(kLobby, fmt::format("{} = {}", net::kRoomMark, kMedals), 2); });
+    RunUntil("the second player", [&] { return guest.InRoom(); });
+    Guest().app.Run([] { net::StartGamePhotonView::instance()->OnAllPlayerJoinedRoom(); });
+}
+
+void PhonePair::EnterBattle() {
+    Meet();
+    RunUntil("the battle scene", [&] {
+        return Master().Ask(match::GameManager::instance) &&
+               Guest().Ask(match::GameManager::instance);
+    });
+}
+
+int PhonePair::RunFrame() {
+    const int index = phones[1]->nextFrame < phones[0]->nextFrame ? 1 : 0;
+    Phone& phone = *phones[index];
+    server->time->now = std::exchange(phone.nextFrame, phone.nextFrame + phone.framePeriod);
+    phone.app.RunFrame();
+    return index;
+}
+
+void PhonePair::RunFor(float seconds) {
+    for (const Micros end = Now() + ToMicros(seconds); Now() < end;) RunFrame();
+}
+
+void PhonePair::RunUntil(std::string_view awaited, const std::function<bool()>& condition,
+                         float seconds) {
+    for (const Micros end = Now() + ToMicros(seconds); !condition(); RunFrame()) {
+        if (Now() < end) continue;
+        const auto& errors = (Master().Log().errors.empty() ? Guest() : Master()).Log().errors;
+        throw std::runtime_error(fmt::format("the phones waited in vain for {}{}", awaited,
+                                             errors.empty() ? "" : " after: " + errors.front()));
+    }
+}
+
+Micros PhonePair::Now() const { return server->time->now; }
+
+}  // namespace zq::duel

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/scene/app.h"
+#include "platform/headless/headless_platform.h"
+
+namespace zq::duel {
+
+/// The network and the two machines that a battle is played on. Times are milliseconds.
+struct Conditions {
+    int roundTrip = 80;
+    int jitter = 20;  ///< The most that chance adds to a round trip.
+    std::array<int, 2> framesPerSecond{30, 30};
+    int startLag = 0;  ///< By how much one phone's start is late.
+    bool losesFirstDeploy = false;
+};
+
+/// One headless phone and the player who owns it.
+struct Phone {
+    Phone(std::shared_ptr<const Content> content, const headless::HeadlessOptions& options);
+
+    headless::RecordedLog& Log() { return app.GetPlatform().Get<headless::RecordedLog>(); }
+    /// Asks a question of the game on this phone.
+    template <class Question>
+    auto Ask(Question question) {
+        const App::Scope scope(app);
+        return question();
+    }
+
+    App app;
+    std::vector<std::string> deck;
+    std::string general;
+    Micros framePeriod = 0;
+    Micros nextFrame = 0;
+};
+
+/// Two phones in one process, with the real server between them on a simulated network. The seed
+/// gives their decks and generals, their level, the arena, their wall clocks, and who makes the
+/// room and who starts late.
+class PhonePair {
+public:
+    PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
+              const Conditions& conditions = {});
+    ~PhonePair();
+
+    /// Logs both in, puts them in one room and begins the start handshake.
+    void Meet();
+    /// Meets, and runs until both show the battle scene.
+    void EnterBattle();
+
+    /// Runs the frame that is due next, and says on which phone.
+    int RunFrame();
+    void RunFor(float seconds);
+    /// Throws, saying what was `awaited`, when the condition does not come true in time.
+    void RunUntil(std::string_view awaited, const std::function<bool()>& condition,
+                  float seconds = 20);
+
+    Phone& operator[](int index) { return *phones[index]; }
+    Phone& Master() { return *phones[master]; }
+    Phone& Guest() { return *phones[1 - master]; }
+    headless::SimulatedServer& Server() { return *server; }
+    Micros Now() const;
+
+private:
+    Random random;
+    std::shared_ptr<headless::SimulatedServer> server;
+    std::array<std::unique_ptr<Phone>, 2> phones;
+    int master;
+};
+
+}  // namespace zq::duel

@@ -1,0 +1,149 @@
+// zentor-duel: plays headless phones against each other and compares them at every step.
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/content/content.h"
+#include "engine/core/log.h"
+#include "tools/duel/duel.h"
+
+namespace zq::duel {
+namespace {
+
+constexpr int kExitDifference = 1;
+constexpr int kExitFailure = 2;
+
+struct Options {
+    std::uint64_t seed = 1;
+    int matches = 1;
+    int jobs = 1;
+    Conditions conditions;
+    std::string traceFolder;
+};
+
+void AddFlags(CLI::App& flags, Options& options) {
+    Conditions& conditions = options.conditions;
+    const auto milliseconds = CLI::Range(0, 4000);
+    flags.option_defaults()->always_capture_default();
+    flags.add_option("--seed", options.seed, "Match i uses this seed plus i");
+    flags.add_option("--matches", options.matches, "How many to play")
+        ->check(CLI::Range(1, 100'000'000));
+    flags.add_option("--jobs", options.jobs, "How many to play at once")->check(CLI::Range(1, 256));
+    flags.add_option("--rtt", conditions.roundTrip, "The round trip between the phones, in ms")
+        ->check(milliseconds);
+    flags.add_option("--jitter", conditions.jitter, "The most that chance adds to it, in ms")
+        ->check(milliseconds);
+    flags.add_option("--fps", conditions.framesPerSecond, "The two phones' frame rates: A,B")
+        ->delimiter(',')
+        ->check(CLI::Range(1, 1000));
+    flags.add_option("--start-lag", conditions.startLag, "How late one phone starts, in ms")
+        ->check(milliseconds);
+    flags.add_option("--trace", options.traceFolder, "Write SEED.a and SEED.b into this folder");
+    flags.add_flag("--lose-deploy", conditions.losesFirstDeploy,
+                   "The network loses the first deploy");
+}
+
+/// Card names are plain words, so nothing in the line needs escaping.
+std::string JsonLine(const Outcome& outcome) {
+    const auto list = [](const auto& names) {
+        return fmt::format(R"(["{}"])", fmt::join(names, R"(",")"));
+    };
+    return fmt::format(R"({{"seed":{},"agreed":{},"steps":{},"winner":"{}","towersFallen":{},)"
+                       R"("firstFallStep":{},"errors":{},"decks":[{},{}],"generals":{}}})",
+                       outcome.seed, outcome.Agreed(), outcome.steps, outcome.winner,
+                       outcome.towersFallen, outcome.firstFallStep, outcome.errors.size(),
+                       list(outcome.decks[0]), list(outcome.decks[1]), list(outcome.generals));
+}
+
+/// Shares the matches among threads, and reports them in the order of their seeds.
+class Runner {
+public:
+    explicit Runner(Options options) : options(std::move(options)) {}
+
+    int Run() {
+        if (!options.traceFolder.empty()) std::filesystem::create_directories(options.traceFolder);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < options.jobs; ++i) threads.emplace_back(&Runner::Work, this);
+        for (std::thread& thread : threads) thread.join();
+        return exitCode;
+    }
+
+private:
+    void Work() {
+        for (int match = nextMatch++; match < options.matches; match = nextMatch++) {
+            const std::uint64_t seed = options.seed + match;
+            try {
+                Report(match, Play(seed));
+            } catch (const std::exception& error) {
+                Log::Error("seed {}: {}", seed, error.what());
+                nextMatch = options.matches;
+                exitCode = kExitFailure;
+            }
+        }
+    }
+
+    Outcome Play(std::uint64_t seed) const {
+        Duel duel(content, seed, options.conditions);
+        duel.keepsTraces = !options.traceFolder.empty();
+        Outcome outcome = duel.Play();
+        for (int index = 0; duel.keepsTraces && index < 2; ++index) {
+            const std::string path =
+                fmt::format("{}/{}.{}", options.traceFolder, seed, "ab"[index]);
+            if (!(std::ofstream(path) << outcome.traces[index] << std::flush)) {
+                throw std::runtime_error("cannot write " + path);
+            }
+        }
+        outcome.traces = {};
+        return outcome;
+    }
+
+    void Report(int match, Outcome outcome) {
+        const std::lock_guard lock(reporting);
+        unreported.emplace(match, std::move(outcome));
+        for (; unreported.contains(nextReport); ++nextReport) {
+            const Outcome next = std::move(unreported.extract(nextReport).mapped());
+            fmt::print("{}\n", JsonLine(next));
+            std::fflush(stdout);
+            if (!next.errors.empty()) Log::Error("seed {}: {}", next.seed, next.errors.front());
+            if (next.Agreed()) continue;
+            Log::Error("seed {}: the phones differ at {}", next.seed, next.difference);
+            if (exitCode == 0) exitCode = kExitDifference;
+        }
+    }
+
+    const Options options;
+    const std::shared_ptr<const Content> content = Content::Load(Content::GameFolders());
+    std::atomic<int> nextMatch = 0;
+    std::atomic<int> exitCode = 0;
+    std::mutex reporting;
+    std::map<int, Outcome> unreported;
+    int nextReport = 0;
+};
+
+}  // namespace
+}  // namespace zq::duel
+
+int main(int count, char** arguments) {
+    using namespace zq::duel;
+    try {
+        Options options;
+        CLI::App flags("Plays headless phones against each other and compares them at every step.");
+        AddFlags(flags, options);
+        try {
+            flags.parse(count, arguments);
+        } catch (const CLI::CallForHelp& help) {
+            return flags.exit(help);
+        }
+        return Runner(std::move(options)).Run();
+    } catch (const std::exception& error) {
+        zq::Log::Error("{}", error.what());
+        return kExitFailure;
+    }
+}
