@@ -53,7 +53,7 @@ void GameCard::Update(float seconds) {
     const bool isTooDear = energy.GetCurrentEnergyPoint() < card.energyCosts;
     const float paid = isTooDear ? energy.GetFloatEnergyPoint() / float(card.energyCosts) : 1;
     energyMaskImage->fillAmount = Clamp01(1 - paid);
-    characterImage->grey = frameImage->grey = isTooDear;
+    characterImage->grey = isTooDear;
     animator->SetBool("Shake", energy.IsEnergyFull());
 
     highlight->SetActive(isRaised);

@@ -28,6 +28,7 @@ void GameCardManager::Describe(Fields<GameCardManager>& fields) {
     fields.Add("animator", &GameCardManager::animator).Required();
     fields.Add("cardsCanvasGroup", &GameCardManager::cardsCanvasGroup).Required();
     fields.Add("cardPrefab", &GameCardManager::cardPrefab).Required();
+    fields.Add("warmUpPanel", &GameCardManager::warmUpPanel).Required();
 }
 
 void GameCardManager::Start() {
@@ -39,6 +40,7 @@ void GameCardManager::Start() {
     const std::vector<data::Card> deck = data::ApplicationModel::instance()->GetUsedArmys();
     myCards.assign(deck.begin(), deck.end());
     GetDevice<Random>().Shuffle(myCards);
+    for (const data::Card& card : deck) MakeCard(card, *warmUpPanel).SetEnabled(false);
 
     if (data::UserInfoData::isTester()) {
         RequestOpponentMyDeckCardArmyLevel(deck);
@@ -67,13 +69,18 @@ void GameCardManager::ReceiveOpponentArmyLevel() {
 
 void GameCardManager::InitCanUseCards() {
     while (hand.size() < kHandSize && !myCards.empty()) {
-        GameCard& slot = *Instantiate(*cardPrefab, cardsPanel.Get()).GetComponent<GameCard>();
+        GameCard& slot = MakeCard(TakeNextCard(), *cardsPanel);
         slot.Object().SetName(fmt::format("Slot{}", hand.size() + 1));
-        slot.UpdateCard(TakeNextCard());
         hand.emplace_back(slot);
     }
     ShowNextCard();
     CancelInvokes();
+}
+
+GameCard& GameCardManager::MakeCard(data::Card card, SceneObject& panel) const {
+    GameCard& made = *Instantiate(*cardPrefab, &panel).GetComponent<GameCard>();
+    made.UpdateCard(std::move(card));
+    return made;
 }
 
 void GameCardManager::RemoveCardFromPanel(GameCard& slot) {

@@ -38,6 +38,7 @@ private:
     void Start() override;
     void RequestOpponentMyDeckCardArmyLevel(const std::vector<data::Card>& deck);
     void InitCanUseCards();
+    GameCard& MakeCard(data::Card card, SceneObject& panel) const;
     data::Card TakeNextCard();
     void ShowNextCard();
 
@@ -46,6 +47,9 @@ private:
     Ref<animation::Animator> animator;
     Ref<ui::CanvasGroup> cardsCanvasGroup;
     const Template* cardPrefab = nullptr;
+    /// Behind the loading page. The deck is laid out there, so that no picture is first painted in
+    /// the middle of the battle.
+    Ref<SceneObject> warmUpPanel;
 
     std::deque<data::Card> myCards;
     std::vector<Ref<GameCard>> hand;
