@@ -23,7 +23,7 @@ constexpr int kColumns = 8;
 
 /// Looks at the opponent's right lane as the battle's camera does, from twice as near.
 void SetUpView(TestApp& phone) {
-    phone.Spawn("WarZone1").SetActive(true);
+    phone.Spawn("ArenaMeadow");
     SceneObject& eye = CreateObject("Eye");
     eye.SetRotation(Rotation::Euler({55, 90, 0}));
     eye.SetPosition(Vector3{2.5f, 0, 3} - eye.Forward() * 23);
@@ -42,12 +42,14 @@ void SaveSheet(const std::string& name, const std::vector<Showing>& showings) {
         field.Place("Captains", player1, {-1, 0, 3});
         field.Place("Soldiers", player2, {4.6f, 0, 2});
         field.Place("Tank", player2, {4.8f, 0, 4.4f});
+        field.Step(3);
+        const Decimal played = field.match.clock;
         field.Place(card, player1, {x, 0, 3});
 
         std::vector<std::uint8_t> before;
         for (const float moment : seconds) {
             // Trails and jets only grow while they are drawn.
-            field.RunFor(moment - 0.12f - field.match.clock.ToFloat());
+            field.RunFor(moment - 0.12f - (field.match.clock - played).ToFloat());
             phone.Capture();
             field.Step(3);
             const desktop::Snapshot picture = phone.Capture();

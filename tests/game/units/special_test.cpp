@@ -103,6 +103,23 @@ TEST(Runners, PassTroopsAndOwnBuildingsAndExplodeOnAnEnemyOne) {
     }
 }
 
+TEST(Runners, MeetATowerFromAnyRowOfAnyArena) {
+    for (const char* arena : {"WarZone1", "WarZone2", "WarZone3", "WarZone4"}) {
+        Field field;
+        field.phone.Spawn(arena).SetActive(true);
+        field.Tower(player2, 0)->Die();
+        for (const char* name : {"SuicideBomber", "AssaultJeep"}) {
+            for (float row = -6; row <= 6; row += 0.5f) {
+                for (const int index : {1, 2}) field.Tower(player2, index)->currentHealth = 99999;
+                const auto runner = field.Ready(name, player1, {-3, 0, row});
+                EXPECT_TRUE(field.phone.RunUntil([&] { return runner->isDied; }, 15))
+                    << name << " in " << arena << " from z " << row;
+                Destroy(runner->Object());
+            }
+        }
+    }
+}
+
 TEST(AssaultJeep, DamagesOnlyTheBuildingThatItTouchedAndLeavesAtOnce) {
     Field field;
     const auto tower = field.Tower(player2, 2);

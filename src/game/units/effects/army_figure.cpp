@@ -11,9 +11,9 @@ namespace zq::units {
 namespace {
 
 constexpr Color kAttackedColor = Color::Rgb(0x99dffb);
-constexpr Color kStunnedColor = Color::Rgb(0x8fc4ff);
-constexpr float kAttackedFlash = 0.55f;
-constexpr float kStunnedFlash = 0.2f;
+constexpr Color kStunnedColor = Color::Rgb(0x70b8ff);
+constexpr float kAttackedFlash = 0.35f;
+constexpr float kStunnedFlash = 0.45f;
 /// The part of the remaining turn that a head makes in a second.
 constexpr float kTurnRate = 14;
 /// Auras have radius 1, and stand this far off the army's edge.

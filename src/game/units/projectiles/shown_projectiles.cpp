@@ -67,35 +67,27 @@ public:
         Object().LookAt(targetPosition);
         launchPosition = Position();
         flightSeconds = 0;
+        nextHopSeconds = kHopSeconds;
         if (model) model->SetLocalPosition({});
-        StartRoutine(Fly());
-    }
-
-    void Validate(std::vector<std::string>& problems) const override {
-        if (speed * kHopSeconds >= 2 * kArrivalDistance) {
-            problems.push_back("at this speed it may never arrive");
-        }
     }
 
 private:
     static constexpr float kHopSeconds = 0.05f;
     static constexpr float kArcHeightPerDistance = 0.3f;
 
-    Routine Fly() {
-        const Vector3 hop = (targetPosition - Position()).Normalized() * speed * kHopSeconds;
-        do {
-            co_await Seconds(kHopSeconds);
-            Object().SetPosition(Position() + hop);
-        } while (Distance(Position(), targetPosition) >= kArrivalDistance);
-        HitTarget();
+    void Update(float seconds) override {
+        flightSeconds += seconds;
+        for (; nextHopSeconds <= flightSeconds; nextHopSeconds += kHopSeconds) {
+            Object().SetPosition(MoveTowards(Position(), targetPosition, speed * kHopSeconds));
+            if (Distance(Position(), targetPosition) < kArrivalDistance) return HitTarget();
+        }
+        if (model) Glide();
     }
 
     /// The model glides in an arc above the hops.
-    void Update(float seconds) override {
+    void Glide() {
         const float distance = Distance(launchPosition, targetPosition);
-        if (!model || distance == 0) return;
-        flightSeconds += seconds;
-        const float part = Clamp01(flightSeconds * speed / distance);
+        const float part = flightSeconds * speed >= distance ? 1 : flightSeconds * speed / distance;
         const float lift = 4 * part * (1 - part) * distance * kArcHeightPerDistance;
         model->SetPosition(Lerp(launchPosition, targetPosition, part) + kUp * lift);
     }
@@ -103,6 +95,7 @@ private:
     Ref<SceneObject> model;
     Vector3 launchPosition;
     float flightSeconds = 0;
+    float nextHopSeconds = 0;
 };
 REGISTER_COMPONENT(Grenade, BulletBase)
 
