@@ -1,0 +1,220 @@
+#include "game/ai/deploy_fake_army.h"
+
+#include <algorithm>
+
+#include "engine/core/random.h"
+#include "game/ai/fake_card_manager.h"
+#include "game/ai/fake_decks.h"
+#include "game/data/application_model.h"
+#include "game/match/army_time_manager.h"
+#include "game/match/game_manager.h"
+#include "game/units/army/army_base.h"
+
+namespace zq::ai {
+namespace {
+
+using data::Card;
+
+constexpr Decimal kSecondsUntilSpawn = 1;
+
+constexpr float kMiddleStripHalfWidth = 1.5f;
+constexpr float kXBesideMiddleStrip = 2;
+
+struct Obstacle {
+    int warZone;
+    float fromZ, toZ;
+};
+constexpr Obstacle kMiddleStripObstacles[] = {
+    {2, -1.4f, 1.6f},        {3, -1.4f, 1.6f}, {3, 3.5f, 6.5f},
+    {3, -6.2f, -3.1999998f}, {4, 3.5f, 6.5f},  {4, -6.2f, -3.1999998f},
+};
+
+constexpr Vector3 kTowerHalfSize{0.7f, 0, 1.1f};
+constexpr float kTowerClearance = 0.5f;
+
+float OutsideOf(float value, float centre, float halfSize) {
+    if (std::abs(value - centre) >= halfSize) return value;
+    return centre + std::copysign(halfSize + kTowerClearance, value - centre);
+}
+
+bool IsOneOf(const Card& card, std::initializer_list<std::string_view> names) {
+    return std::ranges::find(names, card.name) != names.end();
+}
+
+const Card* EitherOf(const Card* preferred, const Card* other) {
+    return preferred ? preferred : other;
+}
+
+/// The first of the player's towers, in that order, that is there and unguarded; or -1.
+int FirstUnguardedTower(const WarState& warState, std::array<int, 3> order) {
+    const auto found = std::ranges::find_if(
+        order, [&](int index) { return !warState.HasArmyAroundOpponentMainTower(index); });
+    return found == order.end() ? -1 : *found;
+}
+
+}  // namespace
+
+DeployFakeArmyBase::DeployFakeArmyBase(FakeCardManager& fakeCardManager, const WarState& warState,
+                                       int medals)
+    : isBomberToDestroySniper(GetDevice<Random>().Range(0, 2) == 0),
+      battleWarZone(data::ApplicationModel::Instance()->battleWarZone),
+      fakeCardManager(fakeCardManager),
+      warState(warState) {
+    fakeCardManager.InitialCards(GetRandomCardNames(medals));
+}
+
+bool DeployFakeArmyBase::DeployArmy() {
+    const Hand hand = fakeCardManager.GetCanUseCards();
+    return hand.empty() || DeployBomberToDestroySniper(hand) || DeployAirSupport(hand) ||
+           DeployBomber(hand) || DeployRobotEmok(hand) || DeployCannonTurret(hand) ||
+           DeploySniper(hand) || DeployRobotCreeps(hand) || DeployDefensiveArmy(hand) ||
+           DeployParatroopers(hand) || DeploySpawnArmy(hand);
+}
+
+bool DeployFakeArmyBase::DeployBomberToDestroySniper(const Hand& hand) {
+    return isBomberToDestroySniper &&
+           DeployBy(GetCardFormList(hand, {"Bomber"}),
+                    warState.GetOpponentArmyByNames({"Sniper", "Helipad"}, 650), {2, 0, 0});
+}
+
+bool DeployFakeArmyBase::DeployAirSupport(const Hand& hand) {
+    return StrikeBeforeOwnTower(GetCardFormList(hand, {"AirSupport"}),
+                                warState.LightArmysAroundMainTower());
+}
+
+bool DeployFakeArmyBase::DeployBomber(const Hand& hand) {
+    return StrikeBeforeOwnTower(GetCardFormList(hand, {"Bomber"}),
+                                warState.HeavyArmysAroundMainTower());
+}
+
+bool DeployFakeArmyBase::DeployRobotEmok(const Hand& hand) {
+    return DeployBy(GetCardFormList(hand, {"RobotEmok"}), warState.HightHPArmyInMyArea(),
+                    {1, 0, 0});
+}
+
+bool DeployFakeArmyBase::DeployCannonTurret(const Hand& hand) {
+    const Card* card = GetCardFormList(hand, {"CannonTurret"});
+    const WarState::Army target = warState.HightHPArmyInMyArea();
+    Random& random = GetDevice<Random>();
+    return card && target &&
+           DeployBy(card, target, {random.Range(1.5f, 2.5f), 0, random.Range(-1.0f, 1.0f)});
+}
+
+bool DeployFakeArmyBase::DeploySniper(const Hand& hand) {
+    return DeployBy(GetCardFormList(hand, {"Sniper"}), warState.HightHPArmyInMyArea(), {5, 0, 0});
+}
+
+bool DeployFakeArmyBase::DeployRobotCreeps(const Hand& hand) {
+    const Card* card =
+        EitherOf(GetCardFormList(hand, {"RobotCreeps"}), GetCardFormList(hand, {"CreepSquad"}));
+    return DeployBy(card, warState.HightHPArmyInMyArea(), {});
+}
+
+bool DeployFakeArmyBase::DeployDefensiveArmy(const Hand& hand) {
+    const Card* card = GetCardFormList(
+        hand, {"Soldiers", "Grenadier", "Captains", "RobotOrbs", "RocketSolider", "RobotRoller",
+               "Sergeant", "Paratroopers", "RobotCannon", "HeavyGunner", "Apache", "FlameTrooper",
+               "OrbSquad", "RobotMachineGun"});
+    return DeployAroundOwnTower(card, warState.ArmysAroundMainTower(), -2, 2);
+}
+
+bool DeployFakeArmyBase::DeployParatroopers(const Hand& hand) {
+    const int tower = FirstUnguardedTower(warState, {0, 2, 1});
+    return tower >= 0 && DeployBy(GetCardFormList(hand, {"Paratroopers"}),
+                                  warState.GetOpponentMainTower(tower), {2, 0, 0});
+}
+
+bool DeployFakeArmyBase::DeploySpawnArmy(const Hand& hand) {
+    const Card* card =
+        EitherOf(GetCardFormList(hand, {"SoldierCamp"}), GetCardFormList(hand, {"Helipad"}));
+    return DeployAroundOwnTower(card, warState.GetMainTowerNotBeDestroy(), -1, 3);
+}
+
+bool DeployFakeArmyBase::StrikeBeforeOwnTower(const Card* card, WarState::Army tower) {
+    if (!DeployBy(card, tower, {-2.5f, 0, 0})) return false;
+    Log::Info("Deploy{}:{}", card->name, tower->Name());
+    return true;
+}
+
+bool DeployFakeArmyBase::DeployBy(const Card* card, WarState::Army target, Vector3 offset) {
+    if (!card || !target) return false;
+    DeployArmy(*card, target->Position() + offset);
+    return true;
+}
+
+bool DeployFakeArmyBase::DeployAroundOwnTower(const Card* card, WarState::Army tower,
+                                              float nearestX, float furthestX) {
+    if (!card || !tower) return false;
+    Random& random = GetDevice<Random>();
+    const Vector3 centre = tower->Position();
+    const Vector3 offset{random.Range(nearestX, furthestX), 0, random.Range(-2.0f, 2.0f)};
+    DeployArmy(*card, FixWithSelfMainTowerDeployPosition(centre + offset, centre));
+    return true;
+}
+
+void DeployFakeArmyBase::DeployArmy(const Card& card, Vector3 deployPosition) {
+    const Decimal now = match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad();
+    match::GameManager::instance()->DelopyOpponentArmyFromServer(
+        {card.name, card.level, FixPositionBaseOnWarZone(deployPosition).Mirrored(),
+         (now + kSecondsUntilSpawn).ToFloat()});
+    fakeCardManager.UseThisCard(card);
+}
+
+Vector3 DeployFakeArmyBase::FixPositionBaseOnWarZone(Vector3 position) const {
+    const auto isHit = [&](const Obstacle& obstacle) {
+        return obstacle.warZone == battleWarZone && position.z >= obstacle.fromZ &&
+               position.z <= obstacle.toZ;
+    };
+    if (std::abs(position.x) <= kMiddleStripHalfWidth &&
+        std::ranges::any_of(kMiddleStripObstacles, isHit)) {
+        position.x = kXBesideMiddleStrip;
+    }
+    return position;
+}
+
+Vector3 DeployFakeArmyBase::FixWithSelfMainTowerDeployPosition(Vector3 deployPosition,
+                                                               Vector3 mainTowerPosition) {
+    return {OutsideOf(deployPosition.x, mainTowerPosition.x, kTowerHalfSize.x), deployPosition.y,
+            OutsideOf(deployPosition.z, mainTowerPosition.z, kTowerHalfSize.z)};
+}
+
+const Card* DeployFakeArmyBase::GetCardFormList(const Hand& cards,
+                                                std::initializer_list<std::string_view> cardNames) {
+    const auto found =
+        std::ranges::find_if(cards, [&](const Card& card) { return IsOneOf(card, cardNames); });
+    return found == cards.end() ? nullptr : &*found;
+}
+
+const Card* DeployFakeArmyBase::GetCardNotAirSupportAndBomber(const Hand& cards) {
+    const auto found = std::ranges::find_if_not(cards, [](const Card& card) {
+        return IsOneOf(card,
+                       {"AirSupport", "Bomber", "Paratroopers", "CreepSquad", "CannonTurret"});
+    });
+    return found == cards.end() ? nullptr : &*found;
+}
+
+bool DeployFakeArmy1::DeployArmy() {
+    if (DeployFakeArmyBase::DeployArmy()) return true;
+    const Hand hand = fakeCardManager.GetCanUseCards();
+    return DeployAttackArmyOnOpponent(hand) || DeployAttackArmyBehindMainTower(hand);
+}
+
+bool DeployFakeArmy1::DeployAttackArmyOnOpponent(const Hand& hand) {
+    const Card* card = GetCardNotAirSupportAndBomber(hand);
+    if (!card) return false;
+    const int tower = FirstUnguardedTower(warState, WarState::LanesThenCentre());
+    const bool aLaneHolds = warState.GetOpponentMainTower(0) || warState.GetOpponentMainTower(2);
+    if (tower < 0 || (tower == match::GameManager::kCenterMainTowerIndex && aLaneHolds)) {
+        return false;
+    }
+    Random& random = GetDevice<Random>();
+    return DeployBy(card, warState.GetOpponentMainTower(tower),
+                    {float(5 + random.Range(0, 5)), 0, float(random.Range(-2, 2))});
+}
+
+bool DeployFakeArmy1::DeployAttackArmyBehindMainTower(const Hand& hand) {
+    return DeployAroundOwnTower(GetCardNotAirSupportAndBomber(hand),
+                                warState.GetMainTowerNotBeDestroy(), -3, 3);
+}
+
+}  // namespace zq::ai

@@ -1,0 +1,304 @@
+#include "game/ai/fake_opponent.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "engine/core/random.h"
+#include "game/ai/fake_card_manager.h"
+#include "game/ai/fake_decks.h"
+#include "game/ai/fake_energy_manager.h"
+#include "game/data/application_model.h"
+#include "game/data/game_preferences.h"
+#include "game/match/game_manager.h"
+#include "game/match/game_over_manager.h"
+#include "game/units/army/army_base.h"
+#include "tests/game/match/battle.h"
+
+namespace zq::ai {
+namespace {
+
+using data::ApplicationModel;
+using match::GameManager;
+using match::GameOverManager;
+using test::Battle;
+using test::TestApp;
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Ge;
+using testing::Le;
+using enum units::PlayerSide;
+
+using Names = std::vector<std::string>;
+
+template <class T>
+T& Companion() {
+    return *FakeOpponent::instance()->GetComponent<T>();
+}
+
+Names NamesOf(const std::vector<data::Card>& cards) {
+    Names names;
+    for (const data::Card& card : cards) names.push_back(card.name);
+    return names;
+}
+
+/// A quiet battle in which the test deals the opponent's hand and asks for each move itself.
+struct Sandbox {
+    explicit Sandbox(int warZone = 1) : battle(phone, {.warZone = warZone}) {
+        chain.isBomberToDestroySniper = true;
+    }
+
+    void Deal(const Names& deck) {
+        Companion<FakeCardManager>().cards.clear();
+        for (const std::string& name : deck) {
+            Companion<FakeCardManager>().cards.push_back(
+                *ApplicationModel::instance()->GetArmyCard(name));
+        }
+    }
+
+    TestApp phone;
+    Battle battle;
+    DeployFakeArmy1 chain{Companion<FakeCardManager>(), Companion<WarState>(), 1000};
+};
+
+struct Crowd {
+    int count;
+    const char* name;
+    float health;
+    Vector3 place;
+};
+
+struct Move {
+    const char* rule;
+    Names hand;
+    std::vector<Crowd> playerArmies;
+    const char* card;
+    /// Where it may land. The lane is open to chance where the rule draws a tower.
+    float fromX, toX, fromZ, toZ;
+};
+
+// The opponent's tower 0 stands at (6.5, 0, -3.5), and the player's at (-6.5, 0, 3.5).
+constexpr Vector3 kAtItsTower{5, 0, -3.5f};
+const Crowd kGiantAcross{1, "Tank", 1000, {1, 0, 0}};
+const Crowd kGuardsOfBothLanes{3, "Sergeant", 100, {-5, 0, 0}};
+
+TEST(FakeOpponent, TheFirstRuleThatFindsItsCardAndItsTargetDeploys) {
+    const Move moves[] = {
+        {"bombs a sniper",
+         {"Soldiers", "Bomber"},
+         {{1, "Sniper", 650, {-4, 0, 1}}},
+         "Bomber",
+         -2,
+         -2,
+         1,
+         1},
+        {"strafes a swarm",
+         {"Bomber", "AirSupport"},
+         {{5, "Sergeant", 300, kAtItsTower}},
+         "AirSupport",
+         4,
+         4,
+         -3.5f,
+         -3.5f},
+        {"bombs a smaller crowd",
+         {"AirSupport", "Bomber"},
+         {{4, "Sergeant", 300, kAtItsTower}},
+         "Bomber",
+         4,
+         4,
+         -3.5f,
+         -3.5f},
+        {"meets a giant", {"Sniper", "RobotEmok"}, {kGiantAcross}, "RobotEmok", 2, 2, 0, 0},
+        {"builds in its way",
+         {"Sniper", "CannonTurret"},
+         {kGiantAcross},
+         "CannonTurret",
+         2.5f,
+         3.5f,
+         -1,
+         1},
+        {"snipes it", {"RobotCreeps", "Sniper"}, {kGiantAcross}, "Sniper", 6, 6, 0, 0},
+        {"swarms it", {"CreepSquad", "RobotCreeps"}, {kGiantAcross}, "RobotCreeps", 1, 1, 0, 0},
+        {"defends a tower",
+         {"Tank", "Apache", "Soldiers"},
+         {{2, "Sergeant", 100, kAtItsTower}},
+         "Apache",
+         4.5f,
+         8.5f,
+         -5.5f,
+         -1.5f},
+        {"drops on a lone tower",
+         {"Tank", "Paratroopers"},
+         {},
+         "Paratroopers",
+         -4.5f,
+         -4.5f,
+         3.5f,
+         3.5f},
+        {"builds a camp", {"Tank", "SoldierCamp"}, {}, "SoldierCamp", 5.3f, 9.5f, -5.5f, 5.5f},
+        {"attacks a lone lane",
+         {"Bomber", "Tank"},
+         {{1, "Sniper", 649, {-4, 0, 1}}},
+         "Tank",
+         -1.5f,
+         2.5f,
+         -5.5f,
+         4.5f},
+        {"gathers at home",
+         {"CreepSquad", "Tank"},
+         {kGuardsOfBothLanes},
+         "Tank",
+         3.5f,
+         9.5f,
+         -5.5f,
+         5.5f},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.rule);
+        Sandbox box;
+        for (const auto& [count, name, health, place] : move.playerArmies) {
+            for (int i = 0; i < count; ++i)
+                box.battle.Place(name, player1, place).currentHealth = health;
+        }
+        box.Deal(move.hand);
+
+        EXPECT_TRUE(box.chain.DeployArmy());
+
+        ASSERT_EQ(GameManager::instance()->DeployInfos().size(), 1u);
+        const GameManager::DeployInfo& deploy = GameManager::instance()->DeployInfos().front();
+        EXPECT_EQ(deploy.armyName, move.card);
+        EXPECT_EQ(deploy.playerSide, player2);
+        EXPECT_EQ(deploy.timeAfterStart, box.battle.Clock() + 1);
+        EXPECT_THAT(deploy.position.x, AllOf(Ge(move.fromX), Le(move.toX)));
+        EXPECT_THAT(deploy.position.z, AllOf(Ge(move.fromZ), Le(move.toZ)));
+    }
+}
+
+TEST(FakeOpponent, ItPlaysOnlyFromItsHandAndWhatItCanPay) {
+    Sandbox box;
+    box.Deal({"HeavyTank", "Bomber", "LightTank", "Tank", "Soldiers"});
+
+    EXPECT_TRUE(box.chain.DeployArmy());
+    EXPECT_THAT(NamesOf(Companion<FakeCardManager>().cards),
+                ElementsAre("HeavyTank", "Bomber", "Tank", "Soldiers", "LightTank"));
+    EXPECT_EQ(Companion<FakeEnergyManager>().GetCurrentEnergyPoint(), 1);
+
+    box.chain.DeployArmy();
+    EXPECT_EQ(GameManager::instance()->DeployInfos().size(), 1u);
+}
+
+TEST(FakeOpponent, ItKeepsOffTheArenasObstaclesAndItsOwnTowers) {
+    Sandbox box(2);
+    EXPECT_EQ(box.chain.FixPositionBaseOnWarZone({1, 0, 1.6f}).x, 2);
+    EXPECT_EQ(box.chain.FixPositionBaseOnWarZone({1, 0, 1.7f}).x, 1);
+    EXPECT_EQ(box.chain.FixPositionBaseOnWarZone({1.6f, 0, 0}).x, 1.6f);
+    EXPECT_EQ(box.chain.FixPositionBaseOnWarZone({0, 0, 5}).x, 0);
+    box.chain.battleWarZone = 4;
+    EXPECT_EQ(box.chain.FixPositionBaseOnWarZone({0, 0, 0}).x, 0);
+    EXPECT_EQ(box.chain.FixPositionBaseOnWarZone({0, 0, -3.2f}).x, 2);
+
+    const units::ArmyBase& tower = box.battle.Tower(player2, 0);
+    const Vector3 centre = tower.Position();
+    EXPECT_GT(tower.GetDistance(box.chain.FixWithSelfMainTowerDeployPosition(centre, centre)), 0);
+}
+
+TEST(FakeOpponent, EveryBandHasEightRealCardsAndOnlyTheTrainerRepeatsOne) {
+    Sandbox box;
+    for (const int medals : {999, 1000, 1001, 1050, 1100, 1150, 1200, 1250, 1300, 5000}) {
+        for (int draw = 0; draw < 20; ++draw) {
+            Companion<FakeCardManager>().InitialCards(GetRandomCardNames(medals));
+            const Names deck = NamesOf(Companion<FakeCardManager>().cards);
+            ASSERT_EQ(deck.size(), 8u) << medals;
+            EXPECT_EQ(std::set(deck.begin(), deck.end()).size(), medals == 1000 ? 3u : 8u);
+            EXPECT_THAT(deck, Contains("AirSupport").Times(medals == 1000 ? 0 : 1));
+        }
+    }
+}
+
+/// A battle as matchmaking starts it when it has found nobody.
+struct FakeBattle {
+    FakeBattle(int medals, bool isFirst, std::uint64_t seed = 1)
+        : phone(test::GameContent(), {.seed = seed}),
+          battle(phone, {.warZone = 1 + int(seed % 4), .prepare = [=] {
+                             ApplicationModel::instance()->isFakeOpponent = true;
+                             data::UserInfoData::medal() = medals;
+                             if (!isFirst) data::GamePreferences::SetGuideState("FirstTimeBattle");
+                         }}) {}
+
+    /// Seconds from now until it plays a card.
+    float TimeOfNextMove() {
+        const Micros start = Time::Now();
+        const Names deck = NamesOf(Companion<FakeCardManager>().cards);
+        EXPECT_TRUE(
+            phone.RunUntil([&] { return NamesOf(Companion<FakeCardManager>().cards) != deck; }));
+        return ToSeconds(Time::Now() - start);
+    }
+    void RunUntilStart() {
+        ASSERT_TRUE(phone.RunUntil([] { return !Companion<FakeCardManager>().cards.empty(); }));
+    }
+    static bool IsOver() { return GameOverManager::instance()->IsGameOver(); }
+
+    TestApp phone;
+    Battle battle;
+};
+
+TEST(FakeOpponent, TheTrainerGivesABeginnerTime) {
+    FakeBattle first(1000, true);
+    first.RunUntilStart();
+
+    EXPECT_NEAR(first.TimeOfNextMove(), 22, 1.05);
+    EXPECT_NEAR(first.TimeOfNextMove(), 15, 0.05);
+    EXPECT_THAT(Companion<FakeCardManager>().cards, Each(testing::Field(&data::Card::level, 1)));
+    EXPECT_TRUE(data::GamePreferences::GetGuideState("FirstTimeBattle"));
+}
+
+TEST(FakeOpponent, ItMovesSoonerTheMoreMedalsThePlayerHas) {
+    for (const auto& [medals, interval] :
+         {std::pair{999, 6}, {1499, 5}, {1700, 4}, {1999, 2}, {2000, 1}}) {
+        FakeBattle match(medals, false);
+        match.RunUntilStart();
+        for (data::Card& card : Companion<FakeCardManager>().cards) card.energyCosts = 0;
+
+        EXPECT_NEAR(match.TimeOfNextMove(), 4, 2.05) << medals;
+        EXPECT_NEAR(match.TimeOfNextMove(), interval, 0.05) << medals;
+    }
+}
+
+TEST(FakeOpponent, ItsDebugSceneStartsWithADeck) {
+    TestApp phone;
+    phone.LoadScene("FakeBattle");
+
+    EXPECT_TRUE(phone.RunUntil([] { return !GameManager::instance()->DeployInfos().empty(); }));
+}
+
+TEST(FakeOpponent, ItFinishesMatchesInEveryBandAndBeatsAPlayerWhoDoesNothing) {
+    for (const int medals : {900, 1000, 1060, 1110, 1160, 1210, 1260, 1400, 1500, 1700, 1800, 1900,
+                             2300, 3000, 4000}) {
+        FakeBattle match(medals, false, std::uint64_t(medals / 10));
+
+        ASSERT_TRUE(match.phone.RunUntil(FakeBattle::IsOver, 300)) << medals;
+        EXPECT_FALSE(match.phone.Log().Contains("Dropped")) << medals;
+        if (medals >= 1500) {
+            EXPECT_LT(GameOverManager::instance()->GetPlayer1TowersNum(),
+                      GameOverManager::instance()->GetPlayer2TowersNum())
+                << medals;
+        }
+    }
+}
+
+TEST(FakeOpponent, APlayerWhoJustPlaysCardsBeatsTheTrainer) {
+    for (const std::uint64_t seed : {4, 8, 12}) {
+        FakeBattle match(1000, true, seed);
+        match.battle.RunUntilPlay();
+
+        for (Random whim(seed); !FakeBattle::IsOver(); match.phone.RunFor(4)) {
+            match.battle.DragCard(whim.Range(0, 4), {-2, 0, whim.Range(-4.0f, 4.0f)});
+        }
+
+        EXPECT_EQ(GameOverManager::instance()->GetGameWinner(), player1) << seed;
+    }
+}
+
+}  // namespace
+}  // namespace zq::ai
