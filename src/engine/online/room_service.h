@@ -43,6 +43,7 @@ public:
     /// `filter` is a condition such as "C0 BETWEEN 900 AND 6500 OR C0 = 2001".
     virtual void JoinRandomRoom(const std::string& lobby, const std::string& filter,
                                 int maxPlayers) = 0;
+    /// After a failed search it may instead join a room that fits and has just appeared.
     virtual void CreateRoom(const RoomOptions& options) = 0;
     virtual void SetRoomProperty(const std::string& name, int value) = 0;
     /// Takes effect at once, after what was sent before it. It also gives up a join or a creation

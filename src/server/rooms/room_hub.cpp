@@ -44,6 +44,12 @@ int32_t Int(const Json& message, const std::string& key, int32_t least = INT32_M
 
 struct Room;
 
+struct Search {
+    std::string lobby;
+    int maxPlayers;
+    LobbyFilter filter;
+};
+
 struct Peer {
     RoomHub::Sender send;
     /// Set by the peer's first message.
@@ -51,6 +57,8 @@ struct Peer {
     Room* room = nullptr;
     /// Its number in the room, which is all that the other players learn about it.
     int actor = 0;
+    /// Forgotten when it leaves a room, or gives up getting into one.
+    std::optional<Search> failedSearch;
 };
 
 struct BufferedCall {
@@ -133,6 +141,7 @@ public:
     }
 
     void Leave(Peer& peer) {
+        peer.failedSearch.reset();
         Room* room = std::exchange(peer.room, nullptr);
         if (!room) return;
         std::erase(room->members, &peer);
@@ -159,6 +168,8 @@ private:
     void Create(Peer& peer, const Json& message) {
         Room room = ReadRoom(message);
         if (peer.room) return Refuse(peer, "refused", "Already in a room");
+        // Two who search in the same moment both find nothing, and would wait in two rooms.
+        if (peer.failedSearch && TryToJoin(peer, *peer.failedSearch)) return;
         room.id = ++lastId;
         room.region = *peer.region;
         Enter(peer, rooms.emplace(lastId, std::move(room)).first->second, "created");
@@ -171,15 +182,23 @@ private:
         if (peer.room) return Refuse(peer, "refused", "Already in a room");
         if (!filter) return Refuse(peer, "joinRandomFailed", "The filter is not valid");
 
+        Search search{lobby, maxPlayers, *filter};
+        if (TryToJoin(peer, search)) return;
+        peer.failedSearch = std::move(search);
+        Refuse(peer, "joinRandomFailed", "No room matches");
+    }
+
+    bool TryToJoin(Peer& peer, const Search& search) {
         std::vector<Room*> matches;
         for (auto& [id, room] : rooms) {
-            if (room.HasSeat() && room.maxPlayers == maxPlayers && room.lobby == lobby &&
-                room.region == peer.region && filter->Matches(room.lobbyProperties)) {
+            if (room.HasSeat() && room.maxPlayers == search.maxPlayers &&
+                room.lobby == search.lobby && room.region == peer.region &&
+                search.filter.Matches(room.lobbyProperties)) {
                 matches.push_back(&room);
             }
         }
-        if (matches.empty()) return Refuse(peer, "joinRandomFailed", "No room matches");
-        Enter(peer, *dice.Pick(matches), "joined");
+        if (!matches.empty()) Enter(peer, *dice.Pick(matches), "joined");
+        return !matches.empty();
     }
 
     static void Enter(Peer& peer, Room& room, const char* op) {
