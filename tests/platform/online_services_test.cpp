@@ -4,6 +4,7 @@
 
 #include "engine/online/backend_service.h"
 #include "engine/online/room_service.h"
+#include "engine/online/web_client.h"
 #include "platform/headless/simulated_server.h"
 #include "tests/support/test_app.h"
 
@@ -116,7 +117,9 @@ TEST_F(OnlineServices, ThePhoneFindsTheServerAgainAfterAnOutage) {
     Meet();
     server->SetHealth(Health::Down);
     a.Send({.eventKey = "GetUserData"});
+    b.app.GetPlatform().Get<WebClient>().Get(WebClient::kBackendHealth, [](const WebAnswer&) {});
     Wait();
+    EXPECT_FALSE(b.backend.IsAvailable());
     EXPECT_TRUE(a.answers.back().HasErrors());
     EXPECT_FALSE(a.backend.IsAvailable());
     EXPECT_EQ(b.heard, (Names{"joined", "disconnected"}));

@@ -66,6 +66,11 @@ void BackendClient::Deliver() {
     if (!isReachable && !isDisconnected && !isProbing && clock.Monotonic() >= nextProbe) Probe();
 }
 
+void BackendClient::NoteHealth(const server::Response& response) {
+    isReachable = response.status == status::kOk;
+    nextProbe = clock.Monotonic() + kProbePeriod;
+}
+
 void BackendClient::Post(std::uint64_t id, Pending& request) {
     request.wasPosted = true;
     Json& attributes = request.call.attributes;
@@ -103,8 +108,7 @@ void BackendClient::Probe() {
     isProbing = true;
     link.Get(std::string(path::kHealth), [this](const server::Response& response) {
         isProbing = false;
-        isReachable = response.status == status::kOk;
-        nextProbe = clock.Monotonic() + kProbePeriod;
+        NoteHealth(response);
     });
 }
 

@@ -22,6 +22,9 @@ public:
 
     void Deliver() override;
 
+    /// Takes the answer of a health check, whoever made it.
+    void NoteHealth(const server::Response& response);
+
     /// For the room connection, which needs the same login.
     const std::string& Token() const { return token; }
 

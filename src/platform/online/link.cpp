@@ -16,10 +16,11 @@ namespace {
 
 class LinkedWebClient final : public WebClient {
 public:
-    explicit LinkedWebClient(Link& link) : link(link) {}
+    LinkedWebClient(Link& link, BackendClient& backend) : link(link), backend(backend) {}
 
     void Get(std::string url, Callback done) override {
-        link.Get(url, [done = std::move(done)](const server::Response& response) {
+        link.Get(url, [this, url, done = std::move(done)](const server::Response& response) {
+            if (url == kBackendHealth) backend.NoteHealth(response);
             App::Current().Run([&] { done(Read(response)); });
         });
     }
@@ -32,6 +33,7 @@ private:
     }
 
     Link& link;
+    BackendClient& backend;
 };
 
 /// The "FR" of "fr_FR.UTF-8".
@@ -72,7 +74,7 @@ void AddOnlineServices(Platform& platform, std::unique_ptr<Link> link, DeviceIde
     auto& backend =
         platform.Add<BackendService, BackendClient>(way, platform.Get<Clock>(), std::move(device));
     platform.Add<RoomService, RoomClient>(way, backend);
-    platform.Add<WebClient, LinkedWebClient>(way);
+    platform.Add<WebClient, LinkedWebClient>(way, backend);
 }
 
 }  // namespace zq::online

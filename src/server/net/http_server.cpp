@@ -86,14 +86,14 @@ struct RoomGuest {
     static void Admit(RoomHub& hub, Wire wire, std::string upgrade,
                       std::shared_ptr<Gate::Pass> pass) {
         const auto guest = std::make_shared<RoomGuest>(RoomGuest{hub, std::move(pass)});
+        guest->peer = hub.Connect([guest](std::string message) {
+            if (const auto socket = guest->socket.lock()) socket->Send(std::move(message));
+        });
         MessageSocket::Listener listener{
             [guest](std::string_view message) { guest->Hear(message); },
             [guest] { guest->hub.Disconnect(guest->peer); }};
         guest->socket =
             MessageSocket::Accept(std::move(wire), std::move(upgrade), std::move(listener));
-        guest->peer = hub.Connect([weak = guest->socket](std::string message) {
-            if (const auto socket = weak.lock()) socket->Send(std::move(message));
-        });
     }
 
     void Hear(std::string_view message) {
