@@ -1,5 +1,8 @@
 #include "game/framework/date_time_util.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/core.h>
 
 #include <chrono>
@@ -11,6 +14,12 @@ namespace zq::framework {
 std::int64_t DateTimeUtil::GetTimeStamp() {
     const std::chrono::microseconds now(GetDevice<Clock>().Unix());
     return std::chrono::round<std::chrono::milliseconds>(now).count();
+}
+
+int DateTimeUtil::MillisecondsUntil(std::int64_t timeStamp) {
+    using Limits = std::numeric_limits<int>;
+    const double left = double(timeStamp) - double(GetTimeStamp());
+    return int(std::clamp<double>(left, Limits::min(), Limits::max()));
 }
 
 std::string DateTimeUtil::GetMinuteSecondStringBySeconds(int seconds) {

@@ -10,6 +10,8 @@ class DateTimeUtil {
 public:
     /// Milliseconds since 1970-01-01 UTC.
     static std::int64_t GetTimeStamp();
+    /// Negative once that timestamp has passed; at most about 24 days either way.
+    static int MillisecondsUntil(std::int64_t timeStamp);
     /// "02:05" for 125 seconds. Whole hours are dropped.
     static std::string GetMinuteSecondStringBySeconds(int seconds);
     /// "01:15" for 4500 seconds. Whole days are dropped.

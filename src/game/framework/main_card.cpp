@@ -15,6 +15,11 @@ Color RarityColor(data::Card::Rarity rarity) {
     return kColors.at(std::size_t(rarity));
 }
 
+const char* RarityKey(data::Card::Rarity rarity) {
+    static constexpr std::array kKeys = {"common", "rare", "epic"};
+    return kKeys.at(std::size_t(rarity));
+}
+
 REGISTER_COMPONENT(CardAmountManager)
 
 void CardAmountManager::Describe(Fields<CardAmountManager>& fields) {

@@ -14,6 +14,8 @@ namespace zq::framework {
 
 /// The colour of a card's frame.
 Color RarityColor(data::Card::Rarity rarity);
+/// The key of a rarity's name among the texts.
+const char* RarityKey(data::Card::Rarity rarity);
 
 /// The page that tells all about a card. Where the scene provides one, a tap on a tile opens it.
 class CardDetails {

@@ -17,10 +17,9 @@ void CardInfo::Describe(Fields<CardInfo>& fields) {
 }
 
 void CardInfo::UpdateCard(const data::Card& card) {
-    constexpr const char* kRarityKeys[] = {"common", "rare", "epic"};
     mainCard->UpdateInfo(card);
     framework::LocalizationManager::SetText(*nameText, card.name);
-    framework::LocalizationManager::SetText(*rarityText, kRarityKeys[int(card.rarity)]);
+    framework::LocalizationManager::SetText(*rarityText, framework::RarityKey(card.rarity));
     rarityText->color = framework::RarityColor(card.rarity);
     rarityImage->color = framework::RarityColor(card.rarity);
 }
