@@ -16,7 +16,7 @@ constexpr int kFlatSides = 32;
 constexpr int kScatterTries = 30;
 /// A model wider than this is cut into square patches, so that those out of sight cost nothing.
 constexpr float kWideModel = 30;
-constexpr float kPatchWidth = 7;
+constexpr float kPatchWidth = 6;
 
 constexpr std::pair<std::string_view, Paint> kTeamPaints[] = {
     {"team", {{0, 0, 0, 1}, 1}},

@@ -31,12 +31,16 @@ Vector3 Lens::ToWorld(Vector3 viewport) const {
     return position + rotation * (way * viewport.z);
 }
 
-bool Lens::Sees(Vector3 center, float radius) const {
-    const Vector3 p = rotation.Inverse() * (center - position);
-    const auto within = [&](float offset, float tangent) {
-        return std::abs(offset) - p.z * tangent <= radius * std::sqrt(1 + tangent * tangent);
+bool Lens::Sees(const Bounds& bounds, const Affine& placed) const {
+    const Affine seen = Affine::Turning(rotation.Inverse()) * Affine::Moving(-position) * placed;
+    const Vector3 center = seen.Point(bounds.Center()), half = bounds.Size() / 2;
+    const auto reachesInto = [&](Vector3 inward) {
+        const Vector3 reach{std::abs(Dot(inward, seen.x)), std::abs(Dot(inward, seen.y)),
+                            std::abs(Dot(inward, seen.z))};
+        return Dot(inward, center) + Dot(reach, half) >= 0;
     };
-    return p.z - radius < farClip && within(p.x, spread.x) && within(p.y, spread.y);
+    return reachesInto({1, 0, spread.x}) && reachesInto({-1, 0, spread.x}) &&
+           reachesInto({0, 1, spread.y}) && reachesInto({0, -1, spread.y});
 }
 
 }  // namespace zq::render

@@ -20,7 +20,8 @@ struct Lens {
 
     Vector3 ToViewport(Vector3 world) const;
     Vector3 ToWorld(Vector3 viewport) const;
-    bool Sees(Vector3 center, float radius) const;
+    /// False only when the box is surely out of sight.
+    bool Sees(const Bounds& bounds, const Affine& placed) const;
 };
 
 }  // namespace zq::render

@@ -19,7 +19,7 @@ struct Coarseness {
     int fewestSides;
 };
 constexpr Coarseness kCoarseness[kDetailCount] = {
-    {0, 0, 0, 3}, {0.075f, 0.065f, 0.16f, 5}, {0.24f, 1e9f, 0.4f, 4}};
+    {0, 0, 0, 3}, {0.085f, 0.075f, 0.21f, 5}, {0.15f, 0.14f, 0.33f, 5}, {0.28f, 1e9f, 0.5f, 4}};
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTiny = 1e-5f;
@@ -308,6 +308,59 @@ private:
     float cellBrightness = 1;
 };
 
+bool IsConvexSolid(const Primitive& primitive) {
+    const Shape shape = primitive.shape;
+    return (shape == Shape::Box || shape == Shape::Cylinder || shape == Shape::Sphere ||
+            shape == Shape::Dome) &&
+           primitive.arc >= 360 && primitive.finish.rough == 0 && !primitive.finish.IsSeeThrough();
+}
+
+Vector3 NormalOf(const MeshVertex& vertex) {
+    return Vector3{float(vertex.normal[0]), float(vertex.normal[1]), float(vertex.normal[2])} / 127;
+}
+
+/// The space inside the facets of a convex solid.
+class Hull {
+public:
+    explicit Hull(std::span<const MeshVertex> vertices) {
+        for (const MeshVertex& vertex : vertices) {
+            bounds.Add(vertex.position);
+            const Vector3 normal = NormalOf(vertex);
+            if (planes.empty() || planes.back().first != normal)
+                planes.emplace_back(normal, Dot(normal, vertex.position));
+        }
+    }
+
+    bool Holds(Vector3 point) const {
+        const Vector3 below = bounds.min - point, above = point - bounds.max;
+        if (std::max({below.x, below.y, below.z, above.x, above.y, above.z}) > kTiny) return false;
+        return std::ranges::all_of(planes, [&](const auto& plane) {
+            return Dot(plane.first, point) <= plane.second + kTiny;
+        });
+    }
+
+private:
+    Bounds bounds;
+    std::vector<std::pair<Vector3, float>> planes;  ///< Outward normals and their distances.
+};
+
+/// Models are heaps of overlapping shapes, so many of their triangles can never be seen.
+void DropBuriedTriangles(Mesh& mesh, const std::vector<Hull>& hulls) {
+    // Looking just outside a triangle spares a hull's own, and finds those that lie face to face.
+    constexpr float kJustOutside = 0.012f;
+    std::vector<std::uint32_t> kept;
+    for (auto triangle = mesh.solid.begin(); triangle != mesh.solid.end(); triangle += 3) {
+        const auto buries = [&](const Hull& hull) {
+            return std::all_of(triangle, triangle + 3, [&](std::uint32_t index) {
+                const MeshVertex& vertex = mesh.vertices[index];
+                return hull.Holds(vertex.position + NormalOf(vertex) * kJustOutside);
+            });
+        };
+        if (std::ranges::none_of(hulls, buries)) kept.insert(kept.end(), triangle, triangle + 3);
+    }
+    mesh.solid = std::move(kept);
+}
+
 Bounds PlacedBounds(const Primitive& primitive) {
     Bounds bounds;
     bounds.Add(primitive.OwnBounds(), primitive.placed);
@@ -321,9 +374,7 @@ bool ShapesShadow(const Primitive& primitive, std::span<const Primitive> all) {
     const Bounds own = PlacedBounds(primitive);
     const auto volume = [](Vector3 size) { return size.x * size.y * size.z; };
     return std::ranges::none_of(all, [&](const Primitive& other) {
-        const bool isFull = other.shape == Shape::Box || other.shape == Shape::Cylinder ||
-                            other.shape == Shape::Sphere || other.shape == Shape::Dome;
-        if (!isFull || other.finish.IsSeeThrough()) return false;
+        if (!IsConvexSolid(other)) return false;
         const Bounds around = PlacedBounds(other);
         const Vector3 below = around.min - own.min, above = own.max - around.max;
         return volume(around.Size()) > volume(own.Size()) &&
@@ -354,10 +405,15 @@ Bounds Primitive::OwnBounds() const {
 
 Mesh BuildMesh(std::span<const Primitive> primitives, Detail detail, bool grounded) {
     Mesh mesh;
+    std::vector<Hull> hulls;
     for (const Primitive& primitive : primitives) {
         if (detail == Detail::Shadow && !ShapesShadow(primitive, primitives)) continue;
+        const std::size_t first = mesh.vertices.size();
         Faceter(mesh, primitive, detail, grounded).Build();
+        if (detail != Detail::Close && IsConvexSolid(primitive))
+            hulls.emplace_back(std::span(mesh.vertices).subspan(first));
     }
+    if (!hulls.empty()) DropBuriedTriangles(mesh, hulls);
     return mesh;
 }
 

@@ -13,9 +13,10 @@ namespace zq::render {
 enum class Detail : std::uint8_t {
     Close,   ///< As authored.
     Far,     ///< For a battle, where a unit of length is a few dozen pixels.
+    Crowd,   ///< For a battle so full that nobody looks at one soldier.
     Shadow,  ///< Only the rough outline.
 };
-inline constexpr int kDetailCount = 3;
+inline constexpr int kDetailCount = 4;
 
 struct MeshVertex {
     Vector3 position;

@@ -32,6 +32,7 @@ void Quads::Add(Stamp stamp, Vector3 center, Vector3 halfRight, Vector3 halfUp, 
 void View::Clear() {
     light = {};
     background = {0, 0, 0, 0};
+    hiddenRows = 0;
     instances.clear();
     for (Quads* quads : {&backdrop, &among, &above}) quads->vertices.clear();
 }

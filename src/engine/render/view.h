@@ -51,7 +51,8 @@ struct View {
     Lens lens;
     Light light;
     Color background{0, 0, 0, 0};
-    Quads backdrop;  ///< Behind everything, from (-1, -1) to (1, 1).
+    int hiddenRows = 0;  ///< At the bottom of the picture; they need not be drawn.
+    Quads backdrop;      ///< Behind everything, from (-1, -1) to (1, 1).
     std::vector<Instance> instances;
     Quads among;  ///< Hidden by what stands before them.
     Quads above;  ///< Over everything, which costs a quarter as much.

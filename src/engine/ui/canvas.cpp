@@ -104,11 +104,26 @@ bool FillsScreen(const DrawItem& item) {
     return isUpright && item.toScreen.Bounds(item.box).Overlap(item.clip).Overlap(screen) == screen;
 }
 
+int RowsCovered(const DrawItem& item) {
+    const auto* shape = std::get_if<PictureShape>(&item.shape);
+    const auto* panel = shape ? std::get_if<Panel>(shape->picture) : nullptr;
+    if (!panel || shape->fillAmount < 1 || item.toScreen.xAxis.y != 0) return 0;
+    if (std::min({item.topTint.a, item.bottomTint.a, panel->top.a, panel->bottom.a}) < 1) return 0;
+    const Box square = item.box.Inset({.top = panel->radius, .bottom = panel->radius});
+    const Box covered = item.toScreen.Bounds(square).Overlap(item.clip).Grown(0.25f);
+    const bool spansBottom =
+        covered.min.x <= 0 && covered.min.y <= 0 && covered.max.x >= ScreenSize().x;
+    return spansBottom ? int(covered.max.y) : 0;
+}
+
 /// Without a graphics card every pixel costs, so nothing is drawn that a backdrop will cover.
 void DropHiddenItems(DrawList& list) {
     const auto backdrop = std::find_if(list.items.rbegin(), list.items.rend(), FillsScreen);
     list.hidesScene = backdrop != list.items.rend();
     if (list.hidesScene) list.items.erase(list.items.begin(), backdrop.base() - 1);
+    list.hiddenRows = 0;
+    for (const DrawItem& item : list.items)
+        list.hiddenRows = std::max(list.hiddenRows, RowsCovered(item));
 }
 
 }  // namespace

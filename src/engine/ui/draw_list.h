@@ -40,6 +40,7 @@ struct DrawList {
     float pixelsPerUnit = 1;
     std::vector<DrawItem> items;
     bool hidesScene = false;  ///< The first item fills the screen, and nothing shows through it.
+    int hiddenRows = 0;  ///< A tray covers this many rows of pixels at the bottom of the screen.
 };
 
 }  // namespace zq::ui

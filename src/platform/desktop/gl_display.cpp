@@ -46,6 +46,7 @@ struct GlDisplay::Painter {
             scene.Collect(*camera, size.Aspect(), view);
         }
         if (view.background.a < 1) view.background = kEmptyScreen;
+        view.hiddenRows = std::min(interface.hiddenRows, size.height);
         DrawView(view, size);
     }
 
@@ -85,6 +86,8 @@ GlDisplay::~GlDisplay() { window.MakeCurrent(); }
 void GlDisplay::Warm() {
     window.MakeCurrent();
     painter->renderer.Warm(GetContent().All<render::Model>(), painter->format);
+    painter->DrawScene(Size());
+    glFinish();
 }
 
 void GlDisplay::Deliver() {

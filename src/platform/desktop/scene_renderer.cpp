@@ -20,6 +20,8 @@ using Faces = MeshBatches::Faces;
 /// A mover that is drawn larger than this keeps all its detail.
 constexpr float kClosePixelsPerUnit = 64;
 constexpr std::size_t kMostQuads = 16384;
+/// Numbers of moving groups; they lie apart so that the detail does not flicker.
+constexpr int kCrowdBegins = 380, kCrowdEnds = 300;
 constexpr int kWarmSize = 64;
 
 glm::mat4 ToMatrix(const Affine& a) {
@@ -121,7 +123,9 @@ void SceneRenderer::Draw(const View& view, SceneTarget& target, GLuint output) {
             DrawQuads(view, *quads);
         return glBindVertexArray(0);
     }
-    SortInstances(view, target.height);
+    const auto moving = std::ranges::count(view.instances, false, &Instance::scenery);
+    target.isCrowded = moving > (target.isCrowded ? kCrowdEnds : kCrowdBegins);
+    SortInstances(view, target);
     const SunView sun = UpdateShadowMap(view, target);
     DrawGroundShadows(view, target);
 
@@ -129,6 +133,8 @@ void SceneRenderer::Draw(const View& view, SceneTarget& target, GLuint output) {
     glViewport(0, 0, target.width, target.height);
     ClearColor(view.background);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glScissor(0, view.hiddenRows, target.width, target.height);
+    if (view.hiddenRows > 0) glEnable(GL_SCISSOR_TEST);
     DrawQuads(view, view.backdrop);
     DrawModels(view, target, sun);
 
@@ -137,6 +143,7 @@ void SceneRenderer::Draw(const View& view, SceneTarget& target, GLuint output) {
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     DrawQuads(view, view.above);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
@@ -145,7 +152,8 @@ void SceneRenderer::Warm(const std::vector<const render::Model*>& models, GLenum
         // Scenery is warm from the first frame that shows it, and most of it is never needed.
         if (model->light) continue;
         for (const render::Model::Patch& patch : model->patches) {
-            for (const Detail detail : {Detail::Far, Detail::Shadow}) batches.MeshOf(patch, detail);
+            for (const Detail detail : {Detail::Far, Detail::Crowd, Detail::Shadow})
+                batches.MeshOf(patch, detail);
         }
     }
 
@@ -165,7 +173,8 @@ void SceneRenderer::Warm(const std::vector<const render::Model*>& models, GLenum
     glFinish();
 }
 
-void SceneRenderer::SortInstances(const View& view, int height) {
+void SceneRenderer::SortInstances(const View& view, const SceneTarget& target) {
+    const Detail usualDetail = target.isCrowded ? Detail::Crowd : Detail::Far;
     for (Items* items : {&scenery, &movers, &fading, &seeThrough, &groundCasters, &fineCasters})
         items->clear();
     for (const Instance& instance : view.instances) {
@@ -180,10 +189,10 @@ void SceneRenderer::SortInstances(const View& view, int height) {
         const Affine& placed = instance.placed;
         const float scale = std::max({placed.x.Length(), placed.y.Length(), placed.z.Length()});
         const Vector3 center = placed.Point(instance.patch->bounds.Center());
-        if (!view.lens.Sees(center, instance.patch->bounds.Size().Length() / 2 * scale)) continue;
+        if (!view.lens.Sees(instance.patch->bounds, placed)) continue;
         const float unitsInView = 2 * view.lens.spread.y * Distance(center, view.lens.position);
-        const bool isClose = float(height) * scale > kClosePixelsPerUnit * unitsInView;
-        const Detail detail = instance.scenery || isClose ? Detail::Close : Detail::Far;
+        const bool isClose = float(target.height) * scale > kClosePixelsPerUnit * unitsInView;
+        const Detail detail = instance.scenery || isClose ? Detail::Close : usualDetail;
         add(instance.tint.a < 1 ? fading : (instance.scenery ? scenery : movers), detail);
         add(seeThrough, detail);
     }
@@ -269,8 +278,8 @@ void SceneRenderer::DrawModels(const View& view, const SceneTarget& target, cons
     BindTexture(0, target.softGroundShadows.texture);
     batches.Draw(scenery, Faces::Solid);
 
-    glEnable(GL_BLEND);
     moverProgram.Use();
+    glEnable(GL_BLEND);
     batches.Draw(fading, Faces::Solid);
     glDepthMask(GL_FALSE);
     batches.Draw(seeThrough, Faces::SeeThrough);

@@ -21,7 +21,7 @@ private:
     struct SunView;
     using Items = std::vector<MeshBatches::Item>;
 
-    void SortInstances(const render::View& view, int height);
+    void SortInstances(const render::View& view, const SceneTarget& target);
     SunView UpdateShadowMap(const render::View& view, SceneTarget& target);
     void DrawGroundShadows(const render::View& view, const SceneTarget& target);
     void DrawModels(const render::View& view, const SceneTarget& target, const SunView& sun);

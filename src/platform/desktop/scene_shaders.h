@@ -31,7 +31,11 @@ void main() {
     gl_Position = toClip * vec4(world, 1.0);
 
     vec3 paint = (color.rgb + teamAndFlash.rgb * finish.x) * tint.rgb;
-    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (0.88 + 0.2 * max(dot(n, toEye), 0.0));
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (0.8 + 0.3 * max(dot(n, toEye), 0.0));
+#ifndef SCENERY
+    // Little light reaches a unit's feet, which sets it off from the ground.
+    ambient *= clamp(0.78 + 0.5 * abs(world.y), 0.0, 1.03);
+#endif
     float clear = 1.0 - clamp((gl_Position.w - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
     vec3 base = paint * mix(ambient, vec3(1.0), finish.y) + teamAndFlash.a;
     base = mix(fog, base, clear);

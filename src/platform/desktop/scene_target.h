@@ -30,6 +30,8 @@ struct SceneTarget {
     Surface groundShadows, softGroundShadows;
     Surface shadowMap;
 
+    bool isCrowded = false;
+
     /// What the shadow map shows.
     std::vector<std::pair<const render::Model::Patch*, render::Affine>> casters;
     Vector3 sunDirection;

@@ -94,6 +94,15 @@ TEST(Mesh, EverySolidIsClosedAndFacesOutwardAlsoInAMirror) {
     }
 }
 
+TEST(Mesh, AFarModelKeepsOnlyTheTrianglesThatCanBeSeen) {
+    const auto content = Load("A: {parts: [{box: 2}, {box: 1}, {box: 1, on: [0, 1, 0]}]}");
+    const auto triangles = [&](Detail detail) {
+        return BuildMesh(content->Find<Model>("A")->patches[0].primitives, detail).solid.size() / 3;
+    };
+    EXPECT_EQ(triangles(Detail::Close), 36);
+    EXPECT_EQ(triangles(Detail::Far), 12 + 10);
+}
+
 TEST(Camera, ARayThroughAPointsPixelMeetsItAndNoWindowShowsLess) {
     test::TestApp phone(
         Load("", "Eye: {position: [-20, 30, 0], rotation: [55, 90, 0], Camera: {}}"));
