@@ -65,7 +65,8 @@ void App::RunFrame() {
     const Micros elapsed = std::llround(double(now - std::exchange(lastFrame, now)) * timeScale);
     frameSeconds = ToSeconds(elapsed);
     world->scheduler.BeginFrame(now);
-    AdvanceTime(world->scheduler.Now() + elapsed);
+    frameEnd = world->scheduler.Now() + elapsed;
+    AdvanceTime(frameEnd);
 
     ForEachSystem(&System::HandleInput);
 
@@ -75,6 +76,10 @@ void App::RunFrame() {
     ForEachSystem([&](System& system) { system.Update(frameSeconds); });
 
     ForEachDevice(&Device::Present);
+}
+
+Micros App::Backlog() const {
+    return platform.Get<Clock>().Monotonic() - lastFrame + frameEnd - world->scheduler.Now();
 }
 
 void App::Run(const std::function<void()>& callback) {

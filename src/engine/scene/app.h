@@ -62,6 +62,9 @@ public:
     SceneLoader& Scenes() { return scenes; }
     World& GetWorld() { return *world; }
     float FrameSeconds() const { return frameSeconds; }
+    /// How far engine time is behind the present. After a slow frame that is much, until all that
+    /// fell due meanwhile has run.
+    Micros Backlog() const;
 
     template <class T>
     T& GetSystem() {
@@ -93,8 +96,9 @@ private:
     SceneLoader scenes;
     std::vector<OrderedSystem> systems;
     std::vector<System*> systemsByType;
-    Micros lastFrame;  ///< On the monotonic clock.
-    Micros nextStep;   ///< In engine time.
+    Micros lastFrame;     ///< On the monotonic clock.
+    Micros frameEnd = 0;  ///< The same instant in engine time.
+    Micros nextStep;      ///< In engine time.
     float frameSeconds = 0;
     int callbackDepth = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/display.h"
+#include "engine/scene/app.h"
 #include "engine/scene/register.h"
 #include "engine/ui/label.h"
 #include "game/data/application_model.h"
@@ -20,7 +21,11 @@ constexpr float kSecondsBetweenTests = 0.05f;
 
 bool HasStartInstantCome() {
     const data::ApplicationModel& model = *data::ApplicationModel::instance();
-    return model.isDebug || framework::DateTimeUtil::GetTimeStamp() >= model.startGameTime;
+    // A wait that ends during a slow frame runs late. Started from there, the match clock would be
+    // ahead of the other phone's by the rest of that frame.
+    const std::int64_t now =
+        framework::DateTimeUtil::GetTimeStamp() - App::Current().Backlog() / 1000;
+    return model.isDebug || now >= model.startGameTime;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/scene/app.h"
 #include "engine/scene/register.h"
 #include "engine/ui/label.h"
 #include "game/framework/date_time_util.h"
@@ -21,6 +22,7 @@ using online::Payload;
 constexpr float kSecondsBetweenPings = 0.5f;
 constexpr float kSecondsToClockReport = 8;
 constexpr Decimal kToleratedLag{2, 1};
+constexpr Micros kSlowFrame = 100'000;
 
 // In milliseconds.
 constexpr int kLongestLatencyUsed = 1500;
@@ -30,6 +32,13 @@ constexpr int kWarningLatency = 700;
 constexpr std::array kBarThresholds{300, 500, 700, 900, 1100};
 
 Decimal MatchClock() { return match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad(); }
+
+/// Messages are handed over before the frame's steps run. After a slow frame, those steps count.
+Decimal PresentClock() {
+    const Micros backlog = App::Current().Backlog();
+    const bool isStale = backlog > kSlowFrame && match::GameManager::instance()->GetIsGameStart();
+    return isStale ? MatchClock() + Decimal(backlog / 1000, 3) : MatchClock();
+}
 
 void Send(OpponentOpCode opCode, Payload payload) {
     PhotonManager::instance()->SendDataToOpponent(opCode, std::move(payload));
@@ -103,7 +112,7 @@ bool LatencyManager::ReceiveOpponentStartTimeFix(const Payload& request) {
     if (!StampOf(request)) return false;
     Log::Info("ReceiveOpponentStartTimeFix:{}", MatchClock().ToString());
     Send(OpponentOpCode::StartTimeFixReply,
-         Payload().Set(1, *StampOf(request)).Set(2, MatchClock().ToFloat()));
+         Payload().Set(1, *StampOf(request)).Set(2, PresentClock().ToFloat()));
     return true;
 }
 
@@ -114,7 +123,7 @@ bool LatencyManager::ReceiveMyStartTimeFixFromeOpponent(const Payload& reply) {
     Log::Info("ReceiveMyStartTimeFixFromeOpponent:{}", MatchClock().ToString());
 
     const Decimal oneWay(std::min(MillisecondsSince(*StampOf(reply)) / 2, kLongestOneWayUsed), 3);
-    const Decimal diff = *opponentClock + oneWay - MatchClock();
+    const Decimal diff = *opponentClock + oneWay - PresentClock();
     if (diff > kToleratedLag) {
         const int extra = (diff / Decimal(Time::kFixedSeconds)).ToInt();
         match::ArmyTimeManager::instance()->SetFixedUpdateExtraExecuteTimes(extra);

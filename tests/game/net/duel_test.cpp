@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/data/application_model.h"
 #include "tests/support/test_app.h"
 #include "tools/duel/message_fuzzer.h"
 
@@ -35,6 +36,21 @@ const Conditions kConditions[] = {{0, 0, {15, 144}, 1000},  {20, 0, {30, 30}, 0}
 INSTANTIATE_TEST_SUITE_P(Long, LongDuels, testing::ValuesIn(kConditions), [](const auto& row) {
     return "RoundTrip" + std::to_string(row.param.roundTrip);
 });
+
+TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
+    for (std::uint64_t seed = 10; seed < 18; ++seed) {
+        Duel duel(test::GameContent(), seed);
+        Phone& phone = duel.Phones()[0];
+        data::ApplicationModel& model = *phone.Ask(data::ApplicationModel::instance);
+        model.userInfo.level += 2;
+        model.userInfo.medal += 1;
+        model.userInfo.isTester = seed % 2 == 0;
+        model.GetCardByName(phone.general)->level += 3;
+        for (const std::string& card : phone.deck) model.GetCardByName(card)->level += 1;
+
+        EXPECT_EQ(duel.Play().difference, "") << "seed " << seed;
+    }
+}
 
 TEST(LongDuel, ALostDeployIsReportedAsADifference) {
     const Outcome outcome = Duel(test::GameContent(), 3, {.losesFirstDeploy = true}).Play();

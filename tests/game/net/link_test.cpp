@@ -107,6 +107,19 @@ TEST(Latency, TheLaterPhoneCatchesUpOnce) {
     EXPECT_NEAR(Phones::ClockOf(phones[0]), Phones::ClockOf(phones[1]), 0.13f);
 }
 
+TEST(Latency, ASlowFrameAroundTheStartLeavesTheClocksTogether) {
+    for (float stallFrom = 0; stallFrom < 2; stallFrom += 0.1f) {
+        Phones phones({.roundTrip = 200});
+        phones.EnterBattle();
+        phones.RunFor(stallFrom);
+        phones[0].nextFrame += ToMicros(1.5f);
+
+        phones.PlayTo(4);
+
+        EXPECT_NEAR(Phones::ClockOf(phones[0]), Phones::ClockOf(phones[1]), 0.4f) << stallFrom;
+    }
+}
+
 TEST(Latency, TheRoundTripIsMeasuredAndShown) {
     const struct {
         int roundTrip;
