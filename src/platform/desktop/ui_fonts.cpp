@@ -57,9 +57,20 @@ TTF_Font* OpenBestMatch(const std::string& description) {
     return font;
 }
 
+/// A letter that rises above the font's ascent, such as É, pushes its whole text down.
+int RowsAboveBaseline(TTF_Font* font, std::string_view text) {
+    int rows = TTF_FontAscent(font);
+    while (!text.empty()) {
+        int top = 0;
+        TTF_GlyphMetrics32(font, ui::TakeCharacter(text), nullptr, nullptr, nullptr, &top, nullptr);
+        rows = std::max(rows, top);
+    }
+    return rows;
+}
+
 Bitmap Render(TTF_Font* font, const std::string& text) {
     Bitmap bitmap = TakeSurface(TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}));
-    bitmap.originY = TTF_FontAscent(font);
+    bitmap.originY = RowsAboveBaseline(font, text);
     return bitmap;
 }
 

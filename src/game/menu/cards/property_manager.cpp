@@ -65,7 +65,8 @@ const ArmyBase& MemberOf(const ArmyBase& unit) {
 
 Property ArmyRow(const ArmyBase& unit, std::string_view key, int level) {
     const ArmyBase& member = MemberOf(unit);
-    if (key == "hitPoints") return Whole(member.GetHealth(level));
+    // The marker of an air strike has a token hit point, which means nothing to the player.
+    if (key == "hitPoints") return Whole(member.health > 1 ? member.GetHealth(level) : 0);
     if (key == "damage") return Whole(member.GetDamage(level));
     if (key == "damagePerSecond") {
         return Fraction(member.fireRate > 0 ? member.GetDamage(level) / member.fireRate : 0);
