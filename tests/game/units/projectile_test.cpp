@@ -64,6 +64,17 @@ TEST(Projectiles, EveryKindLandsNearOrFarAtAnyFrameRate) {
     }
 }
 
+TEST(Projectiles, AGrenadeLeavesTheHandWhenTheAnimationSaysSo) {
+    Field field;
+    field.Dummy(player2, {3, 0, 0});
+    field.Ready("Grenadier", player1, {});
+    const auto inFlight = [] { return SceneRoot().GetComponentsInChildren<BulletBase>().size(); };
+    field.Step();
+    EXPECT_EQ(inFlight(), 1u) << "only the unseen round";
+    field.Step(4);
+    EXPECT_EQ(inFlight(), 2u);
+}
+
 TEST(EffectControl, APooledEffectComesBackAndAnyOtherGoes) {
     Field field;
     const Template* flash = GetContent().Find<Template>("CannonFlash");

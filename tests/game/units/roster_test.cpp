@@ -117,6 +117,25 @@ TEST(Roster, EveryArmyFightsAlikeFromBothEndsAndAtAnyFrameRate) {
     }
 }
 
+TEST(Roster, CountersBeatCardsThatCostAsMuchOrMore) {
+    const std::pair<const char*, const char*> duels[] = {
+        {"KnifeMenSquad", "HeavyTank"},    {"CreepSquad", "Tank"},
+        {"CreepSquad", "Sniper"},          {"OrbSquad", "RobotCannon"},
+        {"Sledgehammer", "KnifeMenSquad"}, {"FlameTrooper", "KnifeMenSquad"},
+        {"RobotLightningGun", "OrbSquad"}, {"RobotOrbs", "Sledgehammer"},
+        {"Apache", "HeavyTank"},           {"MissileTurret", "Apache"},
+        {"Sniper", "LighteningTurret"},    {"KnifeMen", "IronGiant"}};
+    for (const auto& [counter, victim] : duels) {
+        Field field;
+        field.Place(counter, player1, {-3.5f, 0, 0});
+        field.Place(victim, player2, {3.5f, 0, 0});
+        // Holds back a victim that would walk past a counter that it cannot attack.
+        field.Dummy(player1, {-5, 0, 0}, ArmyBase::Transport::Building);
+        field.RunFor(45);
+        EXPECT_TRUE(ArmyContainer::Of(player2).Armies().empty()) << counter << " v " << victim;
+    }
+}
+
 TEST(Roster, APreviewDoesNothing) {
     const std::vector<std::string> armies = TemplatesOf<ArmyBase>();
     Field field;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "game/units/towers/star_collector.h"
 #include "tests/game/units/field.h"
 #include "tests/support/screen_app.h"
 
@@ -87,6 +88,21 @@ TEST(ScreenUnits, FieldObjects) {
                                 {"PowerGenerator", -2, {0.6f, 6.2f}},
                                 {"Helipad", -2, {1.3f, 3}},
                                 {"SoldierCamp", -2, {1.3f, 3}}});
+}
+
+TEST(ScreenUnits, AFallingTower) {
+    ScreenApp phone(Field::ContentWithDummy(), {}, kTile);
+    Field field(phone);
+    SetUpView(phone);
+    field.Tower(player2, 2)->Die();
+
+    desktop::Snapshot sheet({kColumns * kTile.width, kTile.height});
+    for (int tile = 0; tile < kColumns; ++tile) {
+        field.RunFor(tile < kColumns - 1 ? 0.2f : 2.0f);
+        sheet.Paste(phone.Capture(), tile * kTile.width, 0);
+    }
+    SaveScreen(sheet, "falling_tower");
+    EXPECT_EQ(StarCollector::instance()->player2StarControll->starCount, 1);
 }
 
 TEST(ScreenUnits, SpecialArmies) {

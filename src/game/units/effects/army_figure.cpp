@@ -17,7 +17,7 @@ constexpr float kStunnedFlash = 0.45f;
 /// The part of the remaining turn that a head makes in a second.
 constexpr float kTurnRate = 14;
 /// Auras have radius 1, and stand this far off the army's edge.
-constexpr float kAuraMargin = 0.35f;
+constexpr float kAuraMargin = 0.55f;
 
 /// Lets a new army fall the last bit onto the field.
 class DropIn final : public Component {
@@ -82,7 +82,8 @@ void ArmyFigure::Update(float seconds) {
     if (!army) return;
     if (isTurning) Swing(std::min(1.0f, kTurnRate * seconds));
 
-    const bool isStunned = army->isStop && !army->isGameOver;
+    // A tower has no stun aura: its guards shoot on while it is stopped.
+    const bool isStunned = stunAura.effect && army->isStop && !army->isGameOver;
     Wear(shieldAura, army->isShield);
     Wear(powerUpAura, army->isPoweredUp);
     Wear(stunAura, isStunned);

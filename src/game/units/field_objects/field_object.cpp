@@ -22,9 +22,8 @@ void FieldObject::FinishDeploy() {
     Show(iconEffect);
 }
 
-bool FieldObject::WearOut(float amount) {
-    if (nextDamageSelfTime.TakeAndRepeat(1)) Attacked(amount, false);
-    return IsAlive();
+void FieldObject::WearOut(float amount) {
+    if (nextDamageSelfTime.TakeAndRepeat(1)) DamageMyself(amount);
 }
 
 }  // namespace zq::units

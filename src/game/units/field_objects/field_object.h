@@ -18,8 +18,9 @@ public:
 protected:
     void StartUp() override;
     bool StartsWhenStopped() const override { return true; }
-    /// Takes `amount` of its own health once a second. False when it has died of it.
-    bool WearOut(float amount);
+    /// Takes `amount` of its own health once a second.
+    void WearOut(float amount);
+    void DamageMyself(float amount) { Attacked(amount, false); }
 
 private:
     Ref<SceneObject> iconEffect;  ///< Shown while it acts.
