@@ -14,25 +14,25 @@ headless::HeadlessOptions Speaking(SystemLanguage language, headless::HeadlessOp
 
 }  // namespace
 
-PageShots::PageShots(SystemLanguage language, std::string languageName)
-    : phone(GameContent(), Speaking(language, server->Phone()), kLarge),
-      languageName(std::move(languageName)) {}
+PageShots::PageShots(SystemLanguage language, std::string_view languageName, render::PixelSize size)
+    : phone(GameContent(), Speaking(language, server->Phone()), size),
+      suffix(fmt::format("-{}-{}", languageName, size.width)) {}
 
 void PageShots::Save(const std::string& page, float settleSeconds) {
     phone.RunFor(settleSeconds);
-    for (const render::PixelSize size : {kSmall, kLarge}) {
-        GetDevice<render::Display>().Resize(size);
-        phone.Screenshot(fmt::format("{}-{}-{}", page, languageName, size.width));
-    }
+    phone.Screenshot(page + suffix);
 }
 
 void ForEachLanguageAndSize(const std::function<void(PageShots&)>& walk) {
     for (const auto& [language, name] : {std::pair{SystemLanguage::English, "en"},
                                          {SystemLanguage::French, "fr"},
                                          {SystemLanguage::ChineseTraditional, "tw"}}) {
-        SCOPED_TRACE(name);
-        PageShots game(language, name);
-        walk(game);
+        // Playing it again costs less than repainting every text and picture after a resize.
+        for (const render::PixelSize size : {kSmall, kLarge}) {
+            SCOPED_TRACE(fmt::format("{} {}", name, size.width));
+            PageShots game(language, name, size);
+            walk(game);
+        }
     }
 }
 
