@@ -132,7 +132,11 @@ void GameResultManager::ShowResult(const data::WinGameResult& result) {
 
 void GameResultManager::ShowTreasureBox(const std::optional<data::TreasureBox>& box) {
     const bool wasKept = box && box->type >= 1 && box->type <= int(treasureSprites.size());
-    treasureBoxImage->SetSprite(wasKept ? treasureSprites[box->type - 1] : treasureFullSprite);
+    if (wasKept) {
+        treasureBoxImage->SetPicture(ui::RenderedPicture{treasureSprites[box->type - 1]});
+    } else {
+        treasureBoxImage->SetSprite(treasureFullSprite);
+    }
     slotIsFullGo->SetActive(!wasKept);
 }
 

@@ -62,7 +62,7 @@ private:
     Ref<ui::Image> treasureBoxImage;
     Ref<SceneObject> slotIsFullGo;
     const ui::Sprite* treasureFullSprite = nullptr;
-    std::array<const ui::Sprite*, 3> treasureSprites{};  ///< For the box types 1 to 3.
+    std::array<std::string, 3> treasureSprites;  ///< Rendered pictures, for the box types 1 to 3.
 
     int beDestroyedTowerNum = 0;
     int destroyedTowerNum = 0;

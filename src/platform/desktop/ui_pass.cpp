@@ -25,6 +25,10 @@ float PaintedMagnification(float magnification) {
     return 3;
 }
 
+/// In canvas units. Painting a large drawing takes longer than a frame, so it is painted only for
+/// its size at rest. The largest are all soft lights, which stand being stretched.
+constexpr float kLargeDrawing = 400, kLargestDrawing = 768;
+
 int Pixels(float length) {
     return int(std::clamp(std::round(length), 1.0f, float(UiAtlas::kLargestBitmap)));
 }
@@ -163,6 +167,9 @@ public:
             }
         }
     }
+
+    /// In canvas units.
+    Vector2 ItemSize() const { return item.box.Size(); }
 
     float scale;  ///< Painted pixels for each unit of the item.
     Box box;
@@ -312,7 +319,13 @@ void UiPass::DrawPanel(Stamp& stamp, const ui::Panel& panel, const ui::PictureSh
 void UiPass::DrawDrawing(Stamp& stamp, const ui::Drawing& drawing, bool tiled) {
     const bool sliced = drawing.border != ui::Insets{};
     const Vector2 size = sliced || tiled ? drawing.size * stamp.scale : stamp.box.Size();
-    const int width = Pixels(size.x), height = Pixels(size.y);
+    Vector2 painted = size;
+    const Vector2 units = stamp.ItemSize();
+    if (!sliced && !tiled && std::max(units.x, units.y) > kLargeDrawing) {
+        painted = Vector2{std::min(units.x, kLargestDrawing), std::min(units.y, kLargestDrawing)} *
+                  pixelsPerUnit;
+    }
+    const int width = Pixels(painted.x), height = Pixels(painted.y);
     const auto& entry =
         Cached([&] { return PaintDrawing(drawing, width, height); }, drawing.name, width, height);
     if (sliced) {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "game/data/application_model.h"
+#include "game/data/treasure_box_manager.h"
 #include "game/framework/backend_request.h"
 #include "tests/support/test_app.h"
 
 namespace zq::test {
 
 /// The phone applies each change to its model by itself. This fails the test unless its cards,
-/// currencies and level are those of a fresh "GetUserData".
+/// currencies, level and boxes are those of a fresh "GetUserData".
 inline void ExpectModelMatchesBackend(TestApp& phone) {
     const App::Scope running(phone.app);
     data::ApplicationModel& model = *data::ApplicationModel::instance();
@@ -27,6 +28,15 @@ inline void ExpectModelMatchesBackend(TestApp& phone) {
     for (const data::Card& card : fresh->cards) {
         EXPECT_TRUE(*model.GetCardByName(card.name) == card) << card.name << " differs";
     }
+
+    EXPECT_EQ(model.userInfo.nextFreeBoxTime, fresh->userInfo.nextFreeBoxTime);
+    const auto filled = [](data::TreasureBoxSlots slots) {
+        std::erase_if(slots, [](const auto& slot) { return !slot || slot->name.empty(); });
+        return slots;
+    };
+    EXPECT_TRUE(filled(data::TreasureBoxManager::instance()->GetTreasureBoxs()) ==
+                filled(fresh->treasureBoxs))
+        << "the slots differ";
 }
 
 }  // namespace zq::test

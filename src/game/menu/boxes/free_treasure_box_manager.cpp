@@ -73,7 +73,7 @@ void FreeTreasureBoxManager::UpdateNextAppearTime() {
 
 void FreeTreasureBoxManager::UpdateGiftButton() {
     const bool isThere = CanOpenFreeBox();
-    giftButton->interactable = isThere;
+    giftButton->SetEnabled(isThere);
     giftButtonImage->SetSprite(isThere ? enabledSprite : disabledSprite);
     giftButtonText->color = isThere ? enabledTextColor : disabledTextColor;
     nextGift->SetActive(!isThere);
