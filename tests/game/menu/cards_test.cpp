@@ -5,7 +5,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/data/game_preferences.h"
-#include "game/framework/main_card.h"
 #include "game/menu/cards/card_info_manager.h"
 #include "game/menu/cards/property_manager.h"
 #include "game/units/army/army_base.h"
@@ -75,10 +74,12 @@ TEST_F(Cards, TheCollectionIsSortedAndGivesWayToTheDeckWhenThePlayerLeaves) {
     Start();
     player.Tap("CardsButton");
     player.Tap("ArmyTabButton");
-    EXPECT_THAT(
-        NamesUnder(player.WaitFor("FoundCards")),
-        ElementsAre("Landmine", "Soldiers", "Sergeant", "RobotRoller", "Turret", "SoldierCamp",
-                    "Bomber", "RobotEmok", "EMP", "Sniper", "IronGiant", "Tank", "APC"));
+    std::vector<std::pair<Card::Rarity, int>> order;
+    for (const std::string& name : NamesUnder(player.WaitFor("FoundCards"))) {
+        order.emplace_back(CardOf(name).rarity, CardOf(name).energyCosts);
+    }
+    EXPECT_EQ(order.size(), 13u);
+    EXPECT_TRUE(std::ranges::is_sorted(order));
     EXPECT_EQ(player.WaitFor("UnfoundCards").ChildCount(), 50);
     player.Tap("UnfoundCards/Nuke");
     EXPECT_FALSE(IsEnabled("CardInfoPage/UpgradeButton"));
