@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/scene/template.h"
 #include "game/ai/fake_card_manager.h"
 #include "game/ai/fake_decks.h"
 #include "game/data/application_model.h"
+#include "game/framework/resource_manager.h"
 #include "game/match/army_time_manager.h"
+#include "game/match/card_control.h"
 #include "game/match/game_manager.h"
 #include "game/units/army/army_base.h"
 
@@ -35,6 +39,31 @@ constexpr float kTowerClearance = 0.5f;
 float OutsideOf(float value, float centre, float halfSize) {
     if (std::abs(value - centre) >= halfSize) return value;
     return centre + std::copysign(halfSize + kTowerClearance, value - centre);
+}
+
+constexpr int kFreeGroundZone = 2;
+constexpr float kSearchStep = 0.5f;
+constexpr int kSearchRings = 8;
+constexpr int kSearchDegrees = 30;
+
+/// The rules aim beside a tower or an army without looking, so also off the field or into a
+/// building. A card that needs free ground goes to the nearest place where a player could put it.
+Vector3 KeepOnFreeGround(const Card& card, Vector3 aim) {
+    const Template* source = framework::CardManager::GetCardCharacterPrefab(card.name);
+    if (!source || card.deployZone != kFreeGroundZone) return aim;
+    const auto& army = *Inspect(*source).GetComponent<units::ArmyBase>();
+    const float size = army.type == units::ArmyBase::Type::Building ? army.deploySize : 0;
+
+    const Vector3 start = navigation::SamplePosition(aim.WithY(0));
+    for (int ring = 0; ring <= kSearchRings; ++ring) {
+        for (int degrees = 0; degrees < 360; degrees += kSearchDegrees) {
+            const Vector3 way{CosDegrees(float(degrees)), 0, SinDegrees(float(degrees))};
+            const Vector3 place =
+                navigation::SamplePosition(start + way * (float(ring) * kSearchStep));
+            if (!match::CardControl::IsCloseToBuilding(place, size)) return place;
+        }
+    }
+    return start;
 }
 
 bool IsOneOf(const Card& card, std::initializer_list<std::string_view> names) {
@@ -154,9 +183,9 @@ bool DeployFakeArmyBase::DeployAroundOwnTower(const Card* card, WarState::Army t
 
 void DeployFakeArmyBase::DeployArmy(const Card& card, Vector3 deployPosition) {
     const Decimal now = match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad();
+    const Vector3 place = KeepOnFreeGround(card, FixPositionBaseOnWarZone(deployPosition));
     match::GameManager::instance()->DelopyOpponentArmyFromServer(
-        {card.name, card.level, FixPositionBaseOnWarZone(deployPosition).Mirrored(),
-         (now + kSecondsUntilSpawn).ToFloat()});
+        {card.name, card.level, place.Mirrored(), (now + kSecondsUntilSpawn).ToFloat()});
     fakeCardManager.UseThisCard(card);
 }
 

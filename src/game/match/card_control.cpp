@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
+#include "engine/render/model_renderer.h"
 #include "engine/scene/register.h"
 #include "engine/ui/label.h"
 #include "game/data/application_model.h"
@@ -27,6 +28,23 @@ using units::PlayerSide;
 
 constexpr float kDebugDeployWait = 0.5f;
 constexpr Decimal kDebugMirrorDelay{12, 1};
+constexpr float kWaitingAlpha = 0.5f;
+
+/// A squad flies as high as its members.
+float HeightOf(const SceneObject& preview) {
+    float height = 0;
+    for (const ArmyBase* army : preview.GetComponentsInChildren<ArmyBase>(true)) {
+        height = std::max(height, army->height);
+    }
+    return height;
+}
+
+/// So that nobody takes a preview that waits on the field for an army that will not move.
+void Fade(const SceneObject& preview) {
+    for (auto* renderer : preview.GetComponentsInChildren<render::ModelRenderer>(true)) {
+        renderer->tint.a *= kWaitingAlpha;
+    }
+}
 
 }  // namespace
 
@@ -58,7 +76,7 @@ void CardControl::Start() {
 
 void CardControl::Update(float) {
     if (const auto place = DropPlace()) {
-        const Vector3 top = place->WithY(previewArmyBase->height);
+        const Vector3 top = place->WithY(HeightOf(previewArmyBase->Object()));
         const Vector3 point = render::Camera::Main()->WorldToScreenPoint(top);
         previewLabels->MoveToScreenPoint({point.x, point.y});
     }
@@ -116,7 +134,8 @@ void CardControl::TouchDrag(Vector2 point) {
 
     // The rules are asked about the place that the army would take, wherever the finger is.
     const Vector3 place = KeepInDeployArea(*ground);
-    if (previewArmyBase->type == ArmyBase::Type::Building && IsCloseToBuilding(place)) return;
+    const bool isBuilding = previewArmyBase->type == ArmyBase::Type::Building;
+    if (isBuilding && IsCloseToBuilding(place, previewArmyBase->deploySize)) return;
     if (!notDeployZoneManager->Allows(choosedCard, place)) return;
 
     characterPreview->SetPosition(place);
@@ -140,6 +159,7 @@ void CardControl::Drop() {
     const Vector3 place = *DropPlace();
     SceneObject& preview = std::exchange(previewArmyBase, {})->Object();
     preview.SetParent(game.previewToInit.Get());
+    Fade(preview);
     ShowPreview(false);
     notDeployZoneManager->HideNotDeplyZone();
     GameCardManager::instance()->RemoveCardFromPanel(*std::exchange(choosedGameCard, {}));
@@ -175,12 +195,11 @@ Vector3 CardControl::KeepInDeployArea(Vector3 place) const {
             std::clamp(place.z, rightBoundary + size, leftBoundary - size)};
 }
 
-bool CardControl::IsCloseToBuilding(Vector3 place) const {
+bool CardControl::IsCloseToBuilding(Vector3 place, float deploySize) {
     for (const PlayerSide side : {PlayerSide::player1, PlayerSide::player2}) {
         for (const ArmyBase* army : units::ArmyContainer::Of(side).Armies()) {
             if (army->type != ArmyBase::Type::Building) continue;
-            const float reach = army->deploySize + previewArmyBase->deploySize;
-            if (Distance(place, army->Position()) <= reach) return true;
+            if (Distance(place, army->Position()) <= army->deploySize + deploySize) return true;
         }
     }
     return false;

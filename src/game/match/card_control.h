@@ -24,6 +24,8 @@ class NotDeployZoneManager;
 class CardControl final : public Component, public Single<CardControl>, public ui::PointerListener {
 public:
     static void Describe(Fields<CardControl>& fields);
+    /// Whether something of that size, on that point of the ground, would touch a building.
+    static bool IsCloseToBuilding(Vector3 place, float deploySize);
 
     /// False once the battle is over.
     bool SetChooseCard(GameCard& slot);
@@ -44,7 +46,6 @@ private:
     /// None below the deploy area.
     std::optional<Vector3> GroundAt(Vector2 point) const;
     Vector3 KeepInDeployArea(Vector3 place) const;
-    bool IsCloseToBuilding(Vector3 place) const;
     void ShowPreview(bool show);
     void CancelDrag();
     void Drop();

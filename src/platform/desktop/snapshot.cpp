@@ -27,6 +27,16 @@ Color Snapshot::At(int x, int y) const {
     return Color::Rgb(unsigned(pixel[0] << 16 | pixel[1] << 8 | pixel[2]));
 }
 
+Snapshot Snapshot::Crop(int left, int bottom, render::PixelSize partSize) const {
+    Snapshot part(partSize);
+    const int row = partSize.width * kChannels;
+    for (int y = 0; y < partSize.height; ++y) {
+        std::copy_n(bytes.begin() + ((bottom + y) * size.width + left) * kChannels, row,
+                    part.bytes.begin() + y * row);
+    }
+    return part;
+}
+
 void Snapshot::Paste(const Snapshot& other, int left, int bottom) {
     const int row = other.size.width * kChannels;
     for (int y = 0; y < other.size.height; ++y) {

@@ -17,6 +17,8 @@ struct Snapshot {
 
     /// Counted from the bottom left, as screen points are.
     Color At(int x, int y) const;
+    /// The part must lie inside.
+    Snapshot Crop(int left, int bottom, render::PixelSize partSize) const;
     /// `other` must fit.
     void Paste(const Snapshot& other, int left, int bottom);
     /// Writes a PNG file, or throws std::runtime_error.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "game/ai/fake_card_manager.h"
 #include "game/ai/fake_decks.h"
 #include "game/ai/fake_energy_manager.h"
@@ -12,8 +13,11 @@
 #include "game/data/game_preferences.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/net/photon_manager.h"
 #include "game/units/army/army_base.h"
+#include "game/units/army/army_container.h"
 #include "tests/game/match/battle.h"
+#include "tools/duel/phone_pair.h"
 
 namespace zq::ai {
 namespace {
@@ -203,6 +207,35 @@ TEST(FakeOpponent, ItKeepsOffTheArenasObstaclesAndItsOwnTowers) {
     EXPECT_GT(tower.GetDistance(box.chain.FixWithSelfMainTowerDeployPosition(centre, centre)), 0);
 }
 
+TEST(FakeOpponent, ItsGroundCardsLandOnTheFieldAndBesideItsTowers) {
+    struct Case {
+        const char* card;
+        Vector3 giant;
+    };
+    // The rules aim beyond the field's end, into a tower, and at the corners behind the towers.
+    for (const auto& [card, giant] : {Case{"Sniper", {7.5f, 0, 5.5f}},
+                                      {"Sniper", {4, 0, 0}},
+                                      {"CannonTurret", {4.5f, 0, -3.5f}},
+                                      {"SoldierCamp", {-3, 0, 0}}}) {
+        SCOPED_TRACE(card);
+        Sandbox box;
+        box.battle.Place("Tank", player1, giant).currentHealth = 1000;
+        for (int draw = 0; draw < 40; ++draw) {
+            box.Deal({card});
+            Companion<FakeCardManager>().cards[0].energyCosts = 0;
+            box.chain.DeployArmy();
+        }
+
+        ASSERT_EQ(GameManager::instance()->DeployInfos().size(), 40u);
+        for (const GameManager::DeployInfo& deploy : GameManager::instance()->DeployInfos()) {
+            EXPECT_LT(Distance(navigation::SamplePosition(deploy.position), deploy.position), 0.01);
+            for (int index = 0; index < 3; ++index) {
+                EXPECT_GT(box.battle.Tower(player2, index).GetDistance(deploy.position), 0);
+            }
+        }
+    }
+}
+
 TEST(FakeOpponent, EveryBandHasEightRealCardsAndOnlyTheTrainerRepeatsOne) {
     Sandbox box;
     for (const int medals : {999, 1000, 1001, 1050, 1100, 1150, 1200, 1250, 1300, 5000}) {
@@ -262,6 +295,86 @@ TEST(FakeOpponent, ItMovesSoonerTheMoreMedalsThePlayerHas) {
 
         EXPECT_NEAR(match.TimeOfNextMove(), 4, 2.05) << medals;
         EXPECT_NEAR(match.TimeOfNextMove(), interval, 0.05) << medals;
+    }
+}
+
+/// What the opponent says while the player sends one emoji over and over.
+std::set<std::string> RepliesTo(const std::string& emojiCode, Battle& battle) {
+    std::set<std::string> replies;
+    for (int i = 0; i < 200; ++i) {
+        FakeOpponent::instance()->ReceiveOpponentEmoji(emojiCode);
+        battle.phone.RunFor(0.1f);
+        if (battle.player.Sees("OpponentBubble/Phrase")) {
+            replies.insert(battle.player.TextOf("OpponentBubble/Phrase"));
+        }
+        if (battle.player.Sees("OpponentBubble/Face")) replies.insert("a picture");
+    }
+    return replies;
+}
+
+TEST(FakeOpponent, ItAnswersEmojiInKindButTheTrainerKeepsQuiet) {
+    struct Case {
+        int medals;
+        const char* sent;
+        std::set<std::string> replies;
+    };
+    for (const auto& [medals, sent, replies] : {Case{1100, "good_lock", {"Thanks!", "Good luck!"}},
+                                                {1100, "wow", {"a picture"}},
+                                                {1100, "salute", {}},
+                                                {1000, "wow", {}}}) {
+        FakeBattle match(medals, true);
+        match.RunUntilStart();
+        EXPECT_EQ(RepliesTo(sent, match.battle), replies) << sent << " at " << medals;
+    }
+}
+
+TEST(FakeOpponent, ItHearsWhatThePlayerPicksInTheChat) {
+    FakeBattle match(1100, true);
+    match.battle.RunUntilPlay();
+
+    bool hasAnswered = false;
+    for (int tries = 0; tries < 40 && !hasAnswered; ++tries) {
+        match.battle.player.Tap("ChatButton");
+        match.battle.player.Tap("Phrases/GoodGame");
+        hasAnswered = match.battle.player.Sees("OpponentBubble/Phrase");
+    }
+    EXPECT_TRUE(hasAnswered);
+}
+
+TEST(FakeOpponent, ItTakesOverInSilenceFromAHumanWhoLeavesEarly) {
+    struct Case {
+        int second;
+        bool masterLeaves, takesOver;
+    };
+    for (const auto [second, masterLeaves, takesOver] :
+         {Case{0, true, true}, {5, false, true}, {11, true, false}}) {
+        SCOPED_TRACE(second);
+        duel::PhonePair phones(test::GameContent(), 1);
+        duel::Phone& stayer = masterLeaves ? phones.Guest() : phones.Master();
+        duel::Phone& leaver = masterLeaves ? phones.Master() : phones.Guest();
+        phones.EnterBattle();
+        stayer.app.Run([] { data::GamePreferences::SetGuideState("FirstTimeBattle"); });
+        phones.RunUntil("the leave", [&, second = second] {
+            return stayer.Ask([] { return GameManager::instance()->TimeAfterStart(); }) >= second;
+        });
+
+        leaver.app.Run([] { net::PhotonManager::instance()->LeaveRoom(); });
+        const App::Scope scope(stayer.app);
+        const GameOverManager& ending = *GameOverManager::instance();
+        std::size_t mostArmies = 0;
+        for (int frame = 0; frame < 60 * 25 && !ending.IsGameOver(); ++frame) {
+            stayer.app.Run([] { FakeOpponent::instance()->ReceiveOpponentEmoji("wow"); });
+            phones.RunFor(0.04f);
+            mostArmies = std::max(mostArmies, units::ArmyContainer::Of(player2).Armies().size());
+            ASSERT_TRUE(headless::Finger(stayer.app).FindAll("OpponentBubble/Face").empty());
+        }
+
+        EXPECT_EQ(!Companion<FakeCardManager>().cards.empty(), takesOver);
+        if (takesOver) {
+            EXPECT_GT(mostArmies, 5u);
+        }
+        EXPECT_THAT(stayer.Log().errors, testing::IsEmpty());
+        EXPECT_FALSE(stayer.Log().Contains("Dropped"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/canvas.h"
 #include "game/data/application_model.h"
 #include "game/match/card_control.h"
 #include "game/match/energy_cost_manager.h"
@@ -100,6 +101,21 @@ TEST_F(Hand, ACardDraggedIntoTheEnemyHalfStaysAtItsLastPlaceAndOneDraggedBackIsK
     battle->player.MoveTo(Battle::OnScreen({5, 0, 0}));
     battle->player.Release();
     EXPECT_NEAR(link.deploys.at(0).position.x, -1, 0.01f);
+}
+
+TEST_F(Hand, ARaisedCardCanBeTakenByThePartThatStandsOverTheField) {
+    Begin();
+    Slot(1).UpdateCard(*ApplicationModel::instance()->GetArmyCard("Bomber"));
+    const Vector2 slot = battle->player.WaitForControl("Cards/Slot2");
+    const Vector2 top{slot.x, slot.y + 215 * ui::PixelsPerUnit()};
+    battle->player.TapAt(slot);
+    phone.RunFor(0.5f);
+    ASSERT_GT(top.y, Battle::OnScreen({-11, 0, 0}).y);
+
+    battle->player.TapAt(top);
+    EXPECT_TRUE(link.deploys.empty());
+    battle->player.Drag(top, Battle::OnScreen({3, 0, 0}));
+    EXPECT_EQ(link.deploys.size(), 1u);
 }
 
 TEST_F(Hand, ACardThatIsTooDearStaysChosenAndSaysWhy) {

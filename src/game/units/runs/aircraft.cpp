@@ -77,6 +77,12 @@ private:
         Object().SetPosition(ForSide(playerSide, {startX, flyHeight, row}));
     }
 
+    /// Only the mark: the aircraft comes from afar.
+    void BecomePreview() override {
+        ArmyBase::BecomePreview();
+        for (const auto& child : Object().Children()) child->SetActive(attackCircle == &*child);
+    }
+
     void FixedUpdate() override {
         if (isStop) return;
         Vector3 position = ForSide(playerSide, Position());

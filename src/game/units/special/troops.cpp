@@ -121,8 +121,8 @@ private:
     void StartFire() { SwitchGuns(true); }
     void StopFire() { SwitchGuns(false); }
     void SwitchGuns(bool on) {
-        gun1Animator->SetEnabled(on);
-        gun2Animator->SetEnabled(on);
+        gun1Animator->Object().SetActive(on);
+        gun2Animator->Object().SetActive(on);
     }
 
     Ref<animation::Animator> gun1Animator;
