@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/online/room_service.h"
 #include "engine/scene/template.h"
 #include "game/data/application_model.h"
 #include "game/framework/date_time_util.h"
@@ -65,6 +66,9 @@ std::vector<std::string> MessageFuzzer::Run(float seconds) {
 
     for (Micros end = phones.Now() + ToMicros(seconds); phones.Now() < end;) {
         duel.RunFrame();
+        if (!victim.app.GetPlatform().Get<online::RoomService>().InRoom()) {
+            return {"the server hung up on the phone"};
+        }
         for (int i = 0; i < kMessagesPerFrame; ++i) victim.app.Run([&] { SendOne(); });
         if (victim.Ask([] { return match::GameOverManager::instance()->IsGameOver(); })) {
             end = std::min(end, phones.Now() + ToMicros(kSecondsAfterGameOver));

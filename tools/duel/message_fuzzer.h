@@ -15,7 +15,7 @@ public:
         : duel(std::move(content), seed), random(seed) {}
 
     /// Until the battle is over or `seconds` of it have passed. Returns the errors that phone a
-    /// logged; a dropped message is only a warning.
+    /// logged; a dropped message is only a warning. Losing the room is an error too.
     std::vector<std::string> Run(float seconds);
     int MessagesSent() const { return messagesSent; }
 

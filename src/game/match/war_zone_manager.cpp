@@ -53,6 +53,10 @@ void WarZoneManager::PlaceTowers(units::PlayerSide side, const SceneObject& plac
         const Vector3 place = ForSide(side, places.Child(int(i)).Position());
         towers[i] =
             units::ArmyManager::instance()->InstantiateTower(side, *mainTowerPrefabs[i], place);
+        // Towers take no running index, but a trace has to tell them apart, alike on both phones.
+        const bool isMasters = side == GameManager::instance()->SidesInOrder().front();
+        towers[i]->Object().SetName(
+            fmt::format("{}{}{}", towers[i]->Name(), isMasters ? 'M' : 'G', i));
     }
 }
 

@@ -20,7 +20,7 @@ std::optional<match::FixPositionData> DecodeFix(const Payload* payload) {
     const auto* name = payload->Find<std::string>(1);
     const auto* shift = payload->Find<Vector3>(2);
     const auto* time = payload->Find<float>(3);
-    if (!name || !shift || !time) return {};
+    if (!name || name->size() > kLongestName || !shift || !time) return {};
     return match::FixPositionData{*name, *shift, *time};
 }
 

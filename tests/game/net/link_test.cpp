@@ -179,13 +179,16 @@ TEST(OpponentMessages, ADeckLevelRequestIsAnsweredInItsOwnPayload) {
 
 TEST(OpponentMessages, APaddedRequestDoesNotCostThePhoneItsConnection) {
     Phones phones;
-    phones.EnterBattle();
+    phones[0].Ask(ApplicationModel::instance)->userInfo.isTester = true;
+    phones.PlayTo(1);
     const std::string padding(20'000, 'x');
 
     Receive(phones[0], LatencyPing, Payload().Set(1, std::int64_t{1}).Set(3, padding));
     Receive(phones[0], StartTimeFixRequest, Payload().Set(1, std::int64_t{1}).Set(3, padding));
     Receive(phones[0], DeckLevelRequest, Payload().Set(1, 0).Set(3, padding));
     Receive(phones[0], DeckLevelRequest, Encode(std::vector{padding}));
+    // A tester tells the other phone of a late fix by its name.
+    Receive(phones[0], FixPosition, Encode(std::vector{match::FixPositionData{padding}}));
     phones.RunFor(1);
 
     EXPECT_EQ(phones[0].app.GetPlatform().Get<online::RoomService>().PlayerCount(), 2);
