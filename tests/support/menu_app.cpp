@@ -4,11 +4,6 @@
 
 namespace zq::test {
 
-void StartGame(TestApp& phone) {
-    phone.LoadScene("AppLoading");
-    WaitForMenu(phone);
-}
-
 void WaitForMenu(TestApp& phone, float patience) {
     const auto isReady = [&] {
         const SceneObject* loadingPage = SceneRoot().FindChild("Loading/LoadingPage");

@@ -45,6 +45,7 @@ public:
     virtual int GraphicsMemoryMegabytes() const = 0;
     /// Hands a web, store or mail link to the program that opens such links.
     virtual void OpenUrl(const std::string& url) = 0;
+    void OpenStorePage() { OpenUrl("market://details?id=" + settings.identifier); }
     virtual void KeepScreenAwake() = 0;
 
     /// The main loop ends after this frame.

@@ -5,6 +5,7 @@
 #include "game/ai/fake_card_manager.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
+#include "game/data/guide_marks.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/net/conversation_manager.h"
@@ -13,7 +14,6 @@
 namespace zq::ai {
 namespace {
 
-constexpr std::string_view kFirstBattleMark = "FirstTimeBattle";
 constexpr float kFirstBattleHeadStart = 20;
 constexpr float kFirstBattleInterval = 15;
 /// What a new player has. The trainer sends no emoji.
@@ -70,11 +70,11 @@ void FakeOpponent::StartGame() {
     deployFakeArmyBase =
         std::make_unique<DeployFakeArmy1>(fakeCardManager, *GetComponent<WarState>(), playerMedal);
 
-    if (data::GamePreferences::GetGuideState(kFirstBattleMark)) {
+    if (data::GamePreferences::GetGuideState(data::guide_marks::kFirstTimeBattle)) {
         firstDeployArmyInterval = Between(1, 3);
         SetupDeployArmyIntervalBaseOnPlayerMedal();
     } else {
-        data::GamePreferences::SetGuideState(kFirstBattleMark);
+        data::GamePreferences::SetGuideState(data::guide_marks::kFirstTimeBattle);
         firstDeployArmyInterval = kFirstBattleHeadStart;
         deployArmyInterval = kFirstBattleInterval;
         fakeCardManager.UpdateAllCardToLevelOne();

@@ -214,9 +214,6 @@ void UpgradeToLatestVersion::Describe(Fields<UpgradeToLatestVersion>& fields) {
     fields.Action("OpenAppStoreUrl", &UpgradeToLatestVersion::OpenAppStoreUrl);
 }
 
-void UpgradeToLatestVersion::OpenAppStoreUrl() {
-    auto& system = GetDevice<AppPlatform>();
-    system.OpenUrl("market://details?id=" + system.settings.identifier);
-}
+void UpgradeToLatestVersion::OpenAppStoreUrl() { GetDevice<AppPlatform>().OpenStorePage(); }
 
 }  // namespace zq::framework

@@ -103,12 +103,19 @@ std::string LocalizationManager::GetWarZoneText(int warZone) {
     return GetLocalizedValue(fmt::format("warzone_{}", warZone));
 }
 
-void LocalizationManager::ChangeLocaliztion(std::string_view name) {
+bool LocalizationManager::SetLanguage(std::string_view name) {
     const auto names = EnumNames(data::LanguageCode{});
     const auto found = std::ranges::find(names, name);
-    if (found == names.end()) return Log::Error("There is no language '{}'", name);
+    if (found == names.end()) {
+        Log::Error("There is no language '{}'", name);
+        return false;
+    }
     GamePreferences::SetLanguageCode(data::LanguageCode(found - names.begin()));
-    SceneLoader::Get().Load(SceneLoader::Get().ActiveName());
+    return true;
+}
+
+void LocalizationManager::ChangeLocaliztion(std::string_view name) {
+    if (SetLanguage(name)) SceneLoader::Get().Load(SceneLoader::Get().ActiveName());
 }
 
 }  // namespace zq::framework

@@ -21,7 +21,9 @@ public:
     static std::string GetLevelText(int level);
     static std::string GetWarZoneText(int warZone);
 
-    /// Stores the language "tw", "en" or "fr" and loads the active scene again.
+    /// Stores the language "tw", "en" or "fr"; false for any other name. Labels keep their texts.
+    static bool SetLanguage(std::string_view name);
+    /// Stores the language and loads the active scene again.
     static void ChangeLocaliztion(std::string_view name);
 };
 

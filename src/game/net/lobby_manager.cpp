@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
+#include "game/data/guide_marks.h"
 #include "game/data/opponent_data_manager.h"
 #include "game/framework/date_time_util.h"
 #include "game/framework/loading_manager.h"
@@ -34,7 +35,6 @@ using framework::DateTimeUtil;
 using framework::LocalizationManager;
 using framework::SoundManager;
 
-constexpr std::string_view kFirstBattleMark = "FirstTimeTraining";
 constexpr int kPlayers = 2;
 constexpr int kLowestMedalsSought = 900;
 constexpr int kWarZones = 4;
@@ -85,7 +85,7 @@ void EnterFakeBattle() {
 }
 
 void StartTrainerBattle() {
-    GamePreferences::SetGuideState(kFirstBattleMark);
+    GamePreferences::SetGuideState(data::guide_marks::kFirstTimeTraining);
     OpponentDataManager::instance()->GenerateOpponentDataForTrainer(
         LocalizationManager::GetLocalizedValue("trainer"));
     EnterFakeBattle();
@@ -140,7 +140,8 @@ void LobbyManager::OnBattleButtonClick() {
     CancelFindPlayers();
     ShowState(false);
     startGamePhotonViewGo = Instantiate(*startGamePhotonViewPrefab);
-    if (!GamePreferences::GetGuideState(kFirstBattleMark)) return StartTrainerBattle();
+    if (!GamePreferences::GetGuideState(data::guide_marks::kFirstTimeTraining))
+        return StartTrainerBattle();
 
     framework::NetworkCheckManager::instance()->CheckConnection();
     isJuniorPlayer =

@@ -13,7 +13,7 @@
 #include "game/match/game_manager.h"
 #include "game/units/army/army_manager.h"
 #include "game/units/towers/main_tower.h"
-#include "platform/headless/simulated_server.h"
+#include "tests/support/menu_app.h"
 
 namespace zq::test {
 namespace {
@@ -59,6 +59,7 @@ void LogIn() {
 
 Battle::Battle(TestApp& phone, const BattleOptions& options) : phone(phone), player(phone) {
     if (!ApplicationModel::instance()) phone.Spawn("Globals");
+    SkipTutorial(phone);
     if (!options.isDebug) LogIn();
     ApplicationModel::instance()->battleWarZone = options.warZone;
     if (options.prepare) options.prepare();

@@ -1,0 +1,199 @@
+// The overlays of the tutorial: each points at one control, and passes the player's tap on to it.
+
+#include "engine/scene/register.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect.h"
+#include "game/data/application_model.h"
+#include "game/menu/page_manager.h"
+
+namespace zq::menu {
+namespace {
+
+constexpr float kSecondsBetweenLooks = 0.1f;
+/// A control that has not come after this many looks never will.
+constexpr int kMostLooks = 50;
+
+/// Keeps its object, the hole in the dimmed screen, over a control wherever that is laid out.
+class GuideSpotlight final : public Component {
+public:
+    static void Describe(Fields<GuideSpotlight>& fields) {
+        fields.Add("target", &GuideSpotlight::target);
+        fields.Add("border", &GuideSpotlight::border);
+        fields.Needs<ui::Rect>();
+    }
+
+    Ref<SceneObject> target;  ///< Without one it stays where its `Rect` says.
+
+private:
+    void OnEnable() override { Follow(); }
+    void Update(float /*seconds*/) override { Follow(); }
+
+    void Follow() {
+        if (!target) return;
+        const ui::Box box = ui::Locate(*target).ScreenBox();
+        const Vector2 size = box.Size() / ui::PixelsPerUnit() + border * 2;
+        ui::Rect& hole = *GetComponent<ui::Rect>();
+        hole.SetWidth(size.x);
+        hole.SetHeight(size.y);
+        hole.MoveToScreenPoint(box.Centre());
+    }
+
+    Vector2 border{18, 18};
+};
+
+/// One link of a chain of guides. It keeps the player from everything but one button, and a tap
+/// runs that button and shows the next link. Where the button cannot be had, because a request has
+/// failed or the player is short of something, the chain ends and the player is free.
+class PlayerGuideClickControl : public Component {
+public:
+    static void Describe(Fields<PlayerGuideClickControl>& fields) {
+        using Self = PlayerGuideClickControl;
+        fields.Add("clickButton", &Self::clickButton).Required();
+        fields.Add("forwardButton", &Self::forwardButton);
+        fields.Add("nextGuide", &Self::nextGuide);
+        fields.Add("showGuideDelay", &Self::showGuideDelay);
+        fields.Add("fromPlayerLevel", &Self::fromPlayerLevel);
+        fields.Add("view", &Self::view).Required();
+        fields.Add("spotlight", &Self::spotlight);
+        fields.Action("HideThisGuide", &Self::HideThisGuide);
+        fields.Needs<ui::Blocker>();
+    }
+
+    Event<> OnClickButtonClickDelegate;
+
+protected:
+    virtual void OnClickButtonClick() {
+        OnClickButtonClickDelegate.Raise();
+        InvokeForwardButton();
+        ShowNextGuide();
+        HideThisGuide();
+    }
+
+    virtual ui::Button* CoveredButton() const { return forwardButton.Get(); }
+
+    void InvokeForwardButton() {
+        if (ui::Button* covered = CoveredButton()) covered->Click();
+    }
+
+    void ShowNextGuide() {
+        if (nextGuide) nextGuide->SetActive(true);
+    }
+
+    void HideThisGuide() { Object().SetActive(false); }
+
+    void Update(float /*seconds*/) override {
+        const PageManager* pages = PageManager::instance();
+        if (pages && pages->serverErrorManager->ActiveSelf()) HideThisGuide();
+    }
+
+private:
+    void OnCreate() override {
+        view->SetActive(false);
+        clickButton->clicked.Subscribe(*this, &PlayerGuideClickControl::OnClickButtonClick);
+    }
+
+    void OnEnable() override { StartRoutine(WaitForCoveredButton()); }
+
+    Routine WaitForCoveredButton() {
+        co_await Seconds(showGuideDelay);
+        for (int look = 0; look < kMostLooks && !IsCoveredButtonInReach(); ++look) {
+            co_await Seconds(kSecondsBetweenLooks);
+        }
+        const ui::Button* covered = CoveredButton();
+        const bool canBeTapped = IsCoveredButtonInReach() && (!covered || covered->interactable);
+        canBeTapped&& data::UserInfoData::level() >= fromPlayerLevel ? ShowGuide()
+                                                                     : HideThisGuide();
+    }
+
+    /// Whether a finger would get to it, if this guide were not in the way.
+    bool IsCoveredButtonInReach() const {
+        const ui::Button* covered = CoveredButton();
+        if (!covered) return true;
+        ui::Blocker& own = *GetComponent<ui::Blocker>();
+        own.SetEnabled(false);
+        const bool isInReach = ui::FindTapPoint(covered->Object()).has_value();
+        own.SetEnabled(true);
+        return isInReach;
+    }
+
+    void ShowGuide() {
+        if (spotlight && CoveredButton()) spotlight->target = CoveredButton()->Object();
+        view->SetActive(true);
+    }
+
+    Ref<ui::Button> clickButton;
+    Ref<ui::Button> forwardButton;
+    Ref<SceneObject> nextGuide;
+    float showGuideDelay = 0;
+    int fromPlayerLevel = 0;  ///< Below it the guide would not be telling the truth.
+    Ref<SceneObject> view;    ///< All that the player sees of it, with the `clickButton`.
+    Ref<GuideSpotlight> spotlight;
+};
+
+/// A guide that stays for as many taps as a page takes, such as the one that deals a chest's cards.
+/// The chain goes on when that page closes, and ends if it never opened.
+class RevealOneCardClickControl final : public PlayerGuideClickControl {
+public:
+    static void Describe(Fields<RevealOneCardClickControl>& fields) {
+        fields.Add("page", &RevealOneCardClickControl::page).Required();
+    }
+
+private:
+    void Start() override {
+        if (!page->ActiveInHierarchy()) HideThisGuide();
+    }
+
+    void OnClickButtonClick() override { InvokeForwardButton(); }
+
+    void Update(float seconds) override {
+        PlayerGuideClickControl::Update(seconds);
+        if (!IsActiveAndEnabled() || page->ActiveInHierarchy()) return;
+        Log::Info("Guide done:{}", Name());
+        ShowNextGuide();
+        HideThisGuide();
+    }
+
+    Ref<SceneObject> page;
+};
+
+/// The guide to the first card of the collection, whose tile is only made when the list shows.
+class FirstArmyCardClickControl final : public PlayerGuideClickControl {
+public:
+    static void Describe(Fields<FirstArmyCardClickControl>& fields) {
+        fields.Add("fundCardsTransform", &FirstArmyCardClickControl::fundCardsTransform).Required();
+    }
+
+private:
+    ui::Button* CoveredButton() const override {
+        return fundCardsTransform->GetComponentInChildren<ui::Button>();
+    }
+
+    Ref<SceneObject> fundCardsTransform;
+};
+
+/// A button that passes each of its taps on to another.
+class GuideButtonForward final : public Component {
+public:
+    static void Describe(Fields<GuideButtonForward>& fields) {
+        fields.Add("forwardButton", &GuideButtonForward::forwardButton);
+        fields.Needs<ui::Button>();
+    }
+
+private:
+    void OnCreate() override {
+        GetComponent<ui::Button>()->clicked.Subscribe(*this, [this] {
+            if (forwardButton) forwardButton->Click();
+        });
+    }
+
+    Ref<ui::Button> forwardButton;
+};
+
+REGISTER_COMPONENT(GuideSpotlight)
+REGISTER_COMPONENT(PlayerGuideClickControl)
+REGISTER_COMPONENT(RevealOneCardClickControl, PlayerGuideClickControl)
+REGISTER_COMPONENT(FirstArmyCardClickControl, PlayerGuideClickControl)
+REGISTER_COMPONENT(GuideButtonForward)
+
+}  // namespace
+}  // namespace zq::menu

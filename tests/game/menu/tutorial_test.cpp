@@ -1,0 +1,242 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/data/application_model.h"
+#include "game/data/game_preferences.h"
+#include "game/data/guide_marks.h"
+#include "game/match/army_time_manager.h"
+#include "game/match/game_manager.h"
+#include "game/match/game_over_manager.h"
+#include "game/units/towers/main_tower.h"
+#include "tests/game/match/battle.h"
+#include "tests/game/menu/backend_mirror.h"
+#include "tests/support/page_shots.h"
+
+namespace zq::menu {
+namespace {
+
+using data::GamePreferences;
+using data::UserInfoData;
+using test::Tutorial;
+using Health = headless::SimulatedServer::Health;
+
+constexpr float kLongestBattle = 400;
+
+void Fell(test::TestApp& phone, units::PlayerSide side, int tower) {
+    phone.app.Run(
+        [&] { match::GameManager::instance()->StandingTower(side, tower)->Attacked(1e6f); });
+}
+
+/// A player who knows nothing of the game, and only does what the tutorial shows.
+class Novice {
+public:
+    Novice(test::TestApp& phone, test::Driver& player) : phone(phone), player(player) {}
+
+    /// Taps where the guides point, until that one shows or the tutorial has had its say.
+    void Follow(std::string_view untilGuide = {}) {
+        while (const SceneObject* guide = ShownGuide()) {
+            if (guide->Name() == untilGuide) return;
+            const auto hole = player.Reach("Hole");
+            if (hole) Note(*guide);
+            hole ? player.TapAt(*hole) : void(player.Finger::Tap("Anywhere"));
+            phone.RunFor(0.2f);
+            if (++tries > 500) throw std::runtime_error("stuck at " + guide->Name());
+        }
+    }
+
+    /// Plays one card after another down the left lane, as the hint's finger does.
+    void Fight() {
+        Note(player.WaitFor("TowersHint", 20));
+        Note(player.WaitFor("CardHint"));
+        for (int turn = 0; !match::GameOverManager::instance()->IsGameOver(); ++turn) {
+            if (player.Sees("CentreHint")) {
+                Note(player.WaitFor("CentreHint"));
+                player.WaitUntilGone("CentreHint");
+            }
+            if (const auto card = player.Reach(fmt::format("Cards/Slot{}", turn % 4 + 1))) {
+                player.Drag(*card, test::Battle::OnScreen({-1.5f, 0, 3.5f}));
+            }
+            phone.RunFor(1);
+        }
+    }
+
+    void LeaveResult() {
+        Note(player.WaitFor("OkHint", kLongestBattle));
+        player.Tap("OkHint/Hole");
+        test::WaitForMenu(phone);
+    }
+
+    /// Lets the trainer's battle begin, and takes the player's or the trainer's centre tower.
+    void EndFirstBattle(units::PlayerSide loser) {
+        Follow();
+        player.WaitFor("TowersHint", 20);
+        Fell(phone, loser, 1);
+        LeaveResult();
+    }
+
+    std::function<void(const std::string&)> onGuide;
+    std::vector<std::string> guidesSeen;
+
+private:
+    const SceneObject* ShownGuide() const {
+        for (const auto& guide : SceneRoot().FindChild("Tutorial")->Children()) {
+            if (guide->ActiveSelf()) return guide.get();
+        }
+        return nullptr;
+    }
+
+    void Note(const SceneObject& guide) {
+        guidesSeen.push_back(guide.Name());
+        if (onGuide) onGuide(guide.Name());
+    }
+
+    test::TestApp& phone;
+    test::Driver& player;
+    int tries = 0;
+};
+
+class TheTutorial : public testing::Test, public test::MenuApp<> {
+protected:
+    TheTutorial() { Start(Tutorial::Ahead); }
+
+    Novice novice{phone, player};
+};
+
+TEST_F(TheTutorial, LeadsANewPlayerToLevelTwoAndNeverComesBack) {
+    player.WaitForControl("Hole");
+    EXPECT_THAT(player.Controls(), testing::SizeIs(1));
+
+    novice.Follow();
+    novice.Fight();
+    novice.LeaveResult();
+    novice.Follow();
+
+    EXPECT_THAT(
+        novice.guidesSeen,
+        testing::ElementsAre("ToFirstBattle", "TowersHint", "CardHint", "CentreHint", "OkHint",
+                             "ToChest", "ToOpenNow", "ToCards", "ToCollection", "ToFirstCard",
+                             "ToUpgrade", "ToLevel", "ToLevelUp", "ToClose", "ToHome"));
+    EXPECT_EQ(UserInfoData::level(), 2);
+    test::ExpectModelMatchesBackend(phone);
+
+    player.Tap("HomeTab/BattleButton");
+    player.WaitForControl("Cards/Slot1", 30);
+    EXPECT_FALSE(phone.RunUntil([&] { return player.Sees("Hole"); }, 10));
+}
+
+TEST_F(TheTutorial, HoldsTheBattleForFiveRealSecondsWhenTheFirstTowerFalls) {
+    const auto clock = [] { return match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad(); };
+    novice.Follow();
+    player.WaitFor("CardHint", 20);
+    Fell(phone, units::PlayerSide::player2, 0);
+    player.WaitFor("CentreHint", 0.3f);
+    const Decimal heldAt = clock();
+
+    phone.RunFor(4.9f);
+    EXPECT_EQ(clock(), heldAt);
+    player.WaitUntilGone("CentreHint", 0.2f);
+    phone.RunFor(3);
+    EXPECT_NEAR((clock() - heldAt).ToFloat(), 3, 0.1f);
+}
+
+TEST_F(TheTutorial, ARestartDuringThePauseDoesNotLeaveTimeStopped) {
+    novice.Follow();
+    player.WaitFor("CardHint", 20);
+    Fell(phone, units::PlayerSide::player2, 0);
+    player.WaitFor("CentreHint");
+
+    Start(Tutorial::Ahead);
+    EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(TheTutorial, LetsALoserGoAndWaitsForTheFirstChest) {
+    novice.EndFirstBattle(units::PlayerSide::player1);
+    player.WaitForControl("ToRematch/Hole");
+    player.TapAt({20, 800});
+    player.Tap("TabBar/ShopButton");
+
+    player.Tap("TabBar/HomeButton");
+    player.Tap("HomeTab/BattleButton");
+    player.WaitForControl("Cards/Slot1", 30);
+    Fell(phone, units::PlayerSide::player2, 1);
+    player.Tap("ResultPage/Ok", 20);
+    test::WaitForMenu(phone);
+    novice.Follow();
+    EXPECT_EQ(UserInfoData::level(), 2);
+}
+
+/// What goes wrong just before the tap at a guide.
+struct Mishap {
+    const char* guide;
+    std::function<void(headless::SimulatedServer&)> happen;
+};
+
+TEST(TutorialChain, EndsWhereItCannotGoOn) {
+    const auto fail = [](auto& server) { server.SetHealth(Health::Failing); };
+    const auto stall = [](auto& server) { server.SetHealth(Health::Stalling); };
+    const Mishap kMishaps[] = {
+        {"ToOpenNow", stall},
+        {"ToUpgrade", fail},
+        {"ToLevelUp", stall},
+        {"ToOpenNow", [](auto&) { UserInfoData::GetUserInfo().gem = 0; }},
+        {"ToUpgrade", [](auto&) { UserInfoData::GetUserInfo().coin = 0; }},
+        {"ToLevelUp", [](auto&) { UserInfoData::GetUserInfo().coin = 0; }},
+        {"ToLevel", [](auto&) { UserInfoData::amount() = 0; }},
+    };
+    for (const Mishap& mishap : kMishaps) {
+        SCOPED_TRACE(&mishap - kMishaps);
+        test::MenuApp game;
+        game.server->EditPlayer(1, [](server::Player& player) {
+            player.slots[0] = {.kind = "small_box", .isFirst = true};
+        });
+        GamePreferences::SetGuideState(data::guide_marks::kClickAttack);
+        game.Start(Tutorial::Ahead);
+        Novice novice(game.phone, game.player);
+        novice.Follow(mishap.guide);
+
+        mishap.happen(*game.server);
+        novice.Follow();
+
+        EXPECT_EQ(novice.guidesSeen.back(), mishap.guide);
+        game.phone.RunFor(1);
+        game.player.PressKey(ui::Key::Escape);
+        game.player.Tap("TabBar/ShopButton");
+        game.phone.TakeErrors();
+    }
+}
+
+TEST(TutorialChain, LeavesAloneOneWhoQuitHalfwayAndCameBack) {
+    const auto server = headless::SimulatedServer::Make();
+    auto device = server->Phone();
+    {
+        test::TestApp phone(test::GameContent(), device);
+        test::Driver player(phone);
+        test::StartGame(phone, Tutorial::Ahead);
+        Novice novice(phone, player);
+        novice.EndFirstBattle(units::PlayerSide::player2);
+        novice.Follow("ToUpgrade");
+    }
+    device.files = std::make_shared<headless::StoredFiles>();  // Even without the marks.
+    test::TestApp phone(test::GameContent(), device);
+    test::Driver player(phone);
+    test::StartGame(phone, Tutorial::Ahead);
+
+    EXPECT_TRUE(player.Reach("TabBar/ShopButton"));
+    EXPECT_TRUE(GamePreferences::GetGuideState(data::guide_marks::kFirstTimeBattle));
+}
+
+TEST(ScreenTutorial, EveryGuideInEveryLanguage) {
+    test::ForEachLanguageAndSize([](test::PageShots& game) {
+        test::StartGame(game.phone, Tutorial::Ahead);
+        Novice novice(game.phone, game.player);
+        novice.onGuide = [&](const std::string& guide) { game.Save("guide-" + guide); };
+        novice.Follow();
+        novice.Fight();
+        novice.LeaveResult();
+        novice.Follow();
+        EXPECT_EQ(UserInfoData::level(), 2);
+    });
+}
+
+}  // namespace
+}  // namespace zq::menu
