@@ -1,6 +1,7 @@
 #include "engine/navigation/crowd.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zq::navigation {
 namespace {
@@ -10,6 +11,11 @@ constexpr int kStepsBetweenSearches = 12;
 constexpr float kNearCorner = 0.75f;
 /// How far from an obstacle's rim an agent begins to go round it.
 constexpr float kObstacleForesight = 0.75f;
+/// The width of the way that agents' centres keep open through a gap.
+constexpr float kNarrowestWay = 0.1f;
+/// More than any agent's radius.
+constexpr float kWidestBerth = 1.2f;
+constexpr int kSurveyDegrees = 15;
 /// Units a step at which an agent leaves an obstacle that it finds itself in.
 constexpr float kEvictionStep = 0.1f;
 /// The part of an overlap of two agents that one step undoes.
@@ -49,6 +55,7 @@ void Crowd::Add(NavMeshObstacle& obstacle) { discs.push_back({&obstacle}); }
 
 void Crowd::Remove(NavMeshObstacle& obstacle) {
     std::erase_if(discs, [&](const Disc& disc) { return disc.obstacle == &obstacle; });
+    areDiscsSurveyed = false;
 }
 
 void Crowd::Add(NavMeshSurface& added) {
@@ -66,6 +73,40 @@ void Crowd::Remove(NavMeshSurface& removed) {
 
 void Crowd::ForgetPlaces() {
     for (Walker& walker : walkers) walker = {walker.agent};
+    areDiscsSurveyed = false;
+}
+
+void Crowd::FollowObstacles() {
+    for (Disc& disc : discs) {
+        const Vector2 center = ToMaster(disc.obstacle->Position());
+        if (center != disc.center || disc.obstacle->radius != disc.radius) areDiscsSurveyed = false;
+        disc.center = center;
+        disc.radius = disc.obstacle->radius;
+    }
+    if (std::exchange(areDiscsSurveyed, true)) return;
+    for (Disc& disc : discs) Survey(disc);
+}
+
+void Crowd::Survey(Disc& disc) const {
+    disc.berth = kWidestBerth;
+    disc.wallward = {};
+    for (int degrees = 0; mesh && degrees < 360; degrees += kSurveyDegrees) {
+        const Vector2 way{CosDegrees(float(degrees)), SinDegrees(float(degrees))};
+        const Vector2 probe = disc.center + way * (disc.radius + kWidestBerth);
+        const Vector2 edge = mesh->Nearest(probe).point;
+        if ((edge - probe).Length() < kTiny) continue;
+        const float room = (edge - disc.center).Length() - disc.radius - kNarrowestWay;
+        disc.berth = std::min(disc.berth, room);
+        if (room < 0) disc.wallward += way;
+    }
+    // With no way past it on that side, there is none to keep open.
+    if (disc.berth < 0) disc.berth = kWidestBerth;
+
+    for (const Disc& other : discs) {
+        if (&other == &disc) continue;
+        const float gap = (other.center - disc.center).Length() - other.radius - disc.radius;
+        disc.berth = std::min(disc.berth, std::max((gap - kNarrowestWay) / 2, -disc.radius / 2));
+    }
 }
 
 Vector3 Crowd::Sample(Vector3 point) const {
@@ -95,10 +136,7 @@ Place Crowd::Locate(const Walker& walker, Vector2 point) const {
 // All decide from where all stood before the step, and only then do they move.
 void Crowd::FixedStep() {
     if (walkers.empty()) return;
-    for (Disc& disc : discs) {
-        disc.center = ToMaster(disc.obstacle->Position());
-        disc.radius = disc.obstacle->radius;
-    }
+    FollowObstacles();
     for (Walker& walker : walkers) {
         FollowObject(walker);
         walker.stride = Stride(walker);
@@ -161,7 +199,7 @@ Vector2 Crowd::RoundObstacles(const Walker& walker, Vector2 heading, float dista
     float nearestGap = kObstacleForesight;
     for (const Disc& disc : discs) {
         const Vector2 offset = disc.center - walker.place.point;
-        const float rim = disc.radius + walker.agent->radius;
+        const float rim = disc.RimFor(*walker.agent);
         const float ahead = Dot(offset, heading);
         if (ahead <= 0 || std::abs(Dot(offset, LeftOf(heading))) >= rim) continue;
         const float gap = offset.Length() - rim;
@@ -173,13 +211,13 @@ Vector2 Crowd::RoundObstacles(const Walker& walker, Vector2 heading, float dista
     if (!nearest) return heading;
 
     const Vector2 offset = nearest->center - walker.place.point;
-    const float rim = nearest->radius + walker.agent->radius;
+    const float rim = nearest->RimFor(*walker.agent);
     float side = -SideOf(heading, offset);
-    if (mesh) {
-        // The shorter way round is no way where the obstacle stands against a wall.
-        const Vector2 abreast = nearest->center + LeftOf(heading) * (side * rim);
-        if ((mesh->Nearest(abreast).point - abreast).Length() > kEvictionStep) side = -side;
-    }
+    // The shorter way round is no way where the obstacle stands against a wall.
+    const Vector2 exit = heading * distance - offset;
+    const bool meetsWall = Dot(LeftOf(offset), nearest->wallward) * side > 0 &&
+                           Dot(LeftOf(exit), nearest->wallward) * side > 0;
+    if (meetsWall) side = -side;
     const float sine = std::min(1.0f, rim / offset.Length());
     return Turned(offset / offset.Length(), std::sqrt(1 - sine * sine), side * sine);
 }
@@ -239,10 +277,10 @@ Vector2 Crowd::PushOn(int index) const {
 Vector2 Crowd::OutOfObstacles(const Walker& walker, Vector2 point) const {
     for (const Disc& disc : discs) {
         const Vector2 offset = point - disc.center;
-        float rim = disc.radius + walker.agent->radius;
+        float rim = disc.RimFor(*walker.agent);
         if (offset.SquaredLength() >= rim * rim) continue;
         if (walker.route && (walker.route->goal.point - disc.center).Length() < rim) {
-            rim = disc.radius;
+            rim = std::min(rim, disc.radius);
         }
         const float distance = offset.Length();
         if (distance >= rim) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -55,6 +56,14 @@ private:
         NavMeshObstacle* obstacle;
         Vector2 center;
         float radius;
+        /// The most distance that agents keep from it: no more than lets them through every gap
+        /// beside it, so that none is ever caught in a corner.
+        float berth;
+        Vector2 wallward;  ///< Toward the edge of the surface, when it stands against one.
+
+        float RimFor(const NavMeshAgent& agent) const {
+            return radius + std::min(agent.radius, berth);
+        }
     };
 
     static constexpr int kGridSide = 32;
@@ -64,6 +73,8 @@ private:
     const NavMesh* MeshOf(const Walker& walker) const;
     Place Locate(const Walker& walker, Vector2 point) const;
     void ForgetPlaces();
+    void FollowObstacles();
+    void Survey(Disc& disc) const;
 
     void FollowObject(Walker& walker) const;
     Vector2 Waypoint(Walker& walker) const;
@@ -77,6 +88,7 @@ private:
     void Turn(const Walker& walker) const;
 
     bool mirrored = false;
+    bool areDiscsSurveyed = false;
     NavMeshSurface* surface = nullptr;
     std::optional<NavMesh> mesh;
     std::vector<Walker> walkers;

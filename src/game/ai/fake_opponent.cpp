@@ -70,7 +70,9 @@ void FakeOpponent::StartGame() {
     deployFakeArmyBase =
         std::make_unique<DeployFakeArmy1>(fakeCardManager, *GetComponent<WarState>(), playerMedal);
 
-    if (data::GamePreferences::GetGuideState(data::guide_marks::kFirstTimeBattle)) {
+    // A debug battle is nobody's first, and must not use up a real player's.
+    const bool isDebug = data::ApplicationModel::Instance()->isDebug;
+    if (isDebug || data::GamePreferences::GetGuideState(data::guide_marks::kFirstTimeBattle)) {
         firstDeployArmyInterval = Between(1, 3);
         SetupDeployArmyIntervalBaseOnPlayerMedal();
     } else {

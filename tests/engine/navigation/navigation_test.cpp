@@ -68,6 +68,24 @@ TEST(Navigation, AgentsTakeAShortWayRoundHolesAndObstacles) {
     }
 }
 
+TEST(Navigation, NoAgentIsCaughtBetweenObstaclesOrBehindOneAtTheFieldsEnd) {
+    for (const float radius : {0.3f, 0.8f}) {
+        for (float z = -1; z <= 1; z += 0.25f) {
+            SCOPED_TRACE(z);
+            Field field;
+            for (const Vector3 place : {Vector3{-9, 0, 0}, {-5, 0, 1.05f}, {-5, 0, -1.05f}}) {
+                field.Put("Tower", place);
+            }
+            const Vector3 goal{-2.2f, 0, z / 2};
+            NavMeshAgent& agent = field.Send("Walker", {-10.6f, 0, z}, goal);
+            agent.radius = radius;
+
+            EXPECT_TRUE(
+                field.RunUntil([&] { return Distance(agent.Position(), goal) < 0.01f; }, 7));
+        }
+    }
+}
+
 TEST(Navigation, FlyersCrossEverything) {
     Field field;
     field.Put("Tower", {-3, 0, 0});

@@ -378,11 +378,12 @@ TEST(FakeOpponent, ItTakesOverInSilenceFromAHumanWhoLeavesEarly) {
     }
 }
 
-TEST(FakeOpponent, ItsDebugSceneStartsWithADeck) {
+TEST(FakeOpponent, ItsDebugSceneIsNoBeginnersBattle) {
     TestApp phone;
     phone.LoadScene("FakeBattle");
 
-    EXPECT_TRUE(phone.RunUntil([] { return !GameManager::instance()->DeployInfos().empty(); }));
+    EXPECT_TRUE(phone.RunUntil([] { return !GameManager::instance()->DeployInfos().empty(); }, 15));
+    EXPECT_FALSE(data::GamePreferences::GetGuideState("FirstTimeBattle"));
 }
 
 TEST(FakeOpponent, ItFinishesMatchesInEveryBandAndBeatsAPlayerWhoDoesNothing) {
