@@ -12,6 +12,7 @@ TEST(ScreenMenu, ShowsTheTitleOverSceneryAndThenTheHomeTab) {
     const auto server = headless::SimulatedServer::Make();
     server->SetHealth(headless::SimulatedServer::Health::Down);
     test::MenuApp<test::ScreenApp> game{server};
+    test::SkipTutorial(game.phone);
     game.phone.LoadScene("AppLoading");
     game.phone.RunFor(4);
     const Color sky = game.phone.Screenshot("title").At(10, 950);

@@ -220,6 +220,8 @@ TEST(ScreenSettings, EveryPageInEveryLanguage) {
         game.player.Tap("RankingButton");
         game.player.WaitFor("RankingRow");
         game.Save("ranking");
+        game.player.Tap("RankingPage/Local");
+        game.Save("ranking-local");
         game.player.Tap("RankingPage/Close");
         game.player.Tap("SettingsButton");
         game.player.Tap("Sound/Switch");
