@@ -18,6 +18,7 @@ pkg_check_modules(DBus REQUIRED IMPORTED_TARGET dbus-1)
 pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(Gles REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(Sdl REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_ttf)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 find_library(SQLITECPP_LIBRARY SQLiteCpp REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)

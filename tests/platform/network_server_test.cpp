@@ -48,6 +48,13 @@ public:
     ~RawPeer() { close(file); }
 
     void Send(const std::string& bytes) { send(file, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void EnterRooms(const std::string& token) {
+        Send(fmt::format(
+            "GET /v1/rooms HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+            "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\nSec-WebSocket-Version: 13\r\n"
+            "Authorization: Bearer {}\r\n\r\n",
+            token));
+    }
     /// One short WebSocket frame, masked with zeros.
     void Say(const std::string& text) {
         Send(std::string{'\x81', char(0x80 + text.size()), 0, 0, 0, 0} + text);
@@ -156,6 +163,25 @@ TEST_F(NetworkServer, LimitsStopAFlood) {
     EXPECT_LT(answered, 100);
 }
 
+TEST_F(NetworkServer, AFloodOfFramesThatMakeNoMessageIsStoppedToo) {
+    const LiveServer server(
+        Settings{.limits = {.roomMessagesPerSecond = 1, .limitLoopback = true}});
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    const auto emptyFrame = [](char kind) { return std::string{kind, '\x80', 0, 0, 0, 0}; };
+    const std::string ping = emptyFrame('\x89'), firstPiece = emptyFrame(1), piece = emptyFrame(0);
+
+    for (const auto& [frame, count] : {std::pair{ping, 50}, std::pair{piece, 2000}}) {
+        RawPeer flooder(server.Url());
+        flooder.EnterRooms(player.token);
+        flooder.Read("\r\n\r\n");
+        std::string flood = firstPiece;
+        for (int i = 0; i < count; ++i) flood += frame;
+        flooder.Send(flood + std::string{'\x89', '\x84', 0, 0, 0, 0} + "last");
+        EXPECT_THAT(flooder.Read("last"), testing::Not(HasSubstr("last"))) << count;
+    }
+}
+
 TEST_F(NetworkServer, ASilentPeerIsNoticedAndAQuietOneIsKept) {
     const LiveServer server;
     Caller player(MakeNetworkLink(server.Url()));
@@ -165,11 +191,7 @@ TEST_F(NetworkServer, ASilentPeerIsNoticedAndAQuietOneIsKept) {
     for (const char* op : {"connected", "created"}) ASSERT_EQ(Op(player.Hear()), op);
 
     RawPeer dead(server.Url());
-    dead.Send(fmt::format(
-        "GET /v1/rooms HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
-        "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\nSec-WebSocket-Version: 13\r\n"
-        "Authorization: Bearer {}\r\n\r\n",
-        player.token));
+    dead.EnterRooms(player.token);
     dead.Read("\r\n\r\n");
     dead.Say(R"({"op":"connect","region":"in"})");
     dead.Say(kJoin);

@@ -78,6 +78,10 @@ public:
     std::int64_t matchFoundTimestamp = 0;  ///< In Unix milliseconds.
     int rewardCoin = 0;                    ///< Won in the last battle and not yet credited.
     int rewardGem = 0;
+    /// The medals held for the battle under way. A player who has too few stakes what there is.
+    int stake = 0;
+    /// The back-end's balance rows, as JSON, once they are written into the unit templates.
+    std::optional<std::string> appliedBalance;
     std::vector<Card> myDeckCards;  ///< The deck against a human, in its order of play.
 
     void OnCreate() override;

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/label.h"
 #include "game/data/game_preferences.h"
+#include "game/framework/language_fonts.h"
 
 namespace zq::framework {
 namespace {
@@ -44,20 +45,24 @@ const std::string* FindText(std::string_view key) {
     return found == language->texts.end() ? nullptr : &found->second;
 }
 
-/// Fills the label of its object with the text of a key. Without a key, or when the text is empty,
-/// the label keeps what it has.
+/// Fills the label of its object with the text of a key, in the lettering of the language. Without
+/// a key, or when the text is empty, the label keeps the text that it has.
 class LocalizedText final : public Component {
 public:
     static void Describe(Fields<LocalizedText>& fields) {
         fields.Add("key", &LocalizedText::key).Shorthand();
+        fields.Add("languageFonts", &LocalizedText::languageFonts);
         fields.Needs<ui::Label>();
     }
 
     // Before anything is created, so that a text which code sets afterwards stays.
     void OnRegister() override { UpdateText(); }
+    void Start() override { UpdateFont(); }
     // A page that outlives scenes may meet another language.
     void OnEnable() override {
-        if (!key.empty() && language != GamePreferences::GetLocalizationCode()) UpdateText();
+        if (language == GamePreferences::GetLocalizationCode()) return;
+        UpdateText();
+        UpdateFont();
     }
     void Validate(std::vector<std::string>& problems) const override {
         if (!key.empty() && !FindText(key)) problems.push_back("there is no text '" + key + "'");
@@ -65,13 +70,25 @@ public:
 
 private:
     void UpdateText() {
-        if (key.empty()) return;
         language = GamePreferences::GetLocalizationCode();
+        if (key.empty()) return;
         std::string text = LocalizationManager::GetLocalizedValue(key);
         if (!text.empty()) GetComponent<ui::Label>()->SetText(std::move(text));
     }
 
+    void UpdateFont() {
+        ui::Label& label = *GetComponent<ui::Label>();
+        if (authoredFont) std::exchange(authoredFont, std::nullopt)->ApplyTo(label);
+        if (const auto* chosen = LanguageFonts::GetLanguageFontInfo(languageFonts, label.font)) {
+            authoredFont = LanguageFontInfo::Of(label);
+            chosen->ApplyTo(label);
+        }
+    }
+
     std::string key;
+    LanguageFontList languageFonts;
+    /// Set while another lettering has taken its place.
+    std::optional<LanguageFontInfo> authoredFont;
     data::LanguageCode language{};
 };
 

@@ -110,7 +110,8 @@ void GameManager::TakeStake() {
     framework::BackendRequest::Event("BattleMedal")
         .Send(model, [&model](const framework::BackendAnswer& answer) {
             if (answer.HasErrors()) return Log::Warning("Error");
-            model.ReduceMedal(kStake);
+            model.stake = std::min(kStake, model.GetMedal());
+            model.ReduceMedal(model.stake);
         });
 }
 

@@ -50,7 +50,7 @@ std::optional<data::WinGameResult> ReadAnswer(const BackendAnswer& answer, bool 
 
 void ApplyToPlayer(const data::WinGameResult& result, bool isLoss) {
     ApplicationModel& model = *ApplicationModel::instance();
-    model.AddMedal(GameManager::kStake);
+    model.AddMedal(std::exchange(model.stake, 0));
     model.rewardCoin += result.coins;
     model.rewardGem += result.gems;
     if (result.warZone > 0) model.userInfo.warZone = result.warZone;

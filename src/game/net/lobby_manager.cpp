@@ -176,6 +176,10 @@ Routine LobbyManager::ConnectAndSearch() {
         ConnectToPhotonServer();
         co_await Seconds(kSecondsBetweenTries);
     }
+    // Without the balance rows, this phone's units would have other stats than the opponent's.
+    while (!isJuniorPlayer && !ApplicationModel::Instance()->appliedBalance) {
+        co_await Seconds(kSecondsBetweenTries);
+    }
     FindPlayers();
 }
 

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -31,6 +32,12 @@ bool IsUnwantedInvisibleDriver() {
     return (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked);
 }
 
+/// Xlib would end the process on any error, such as the one that a missing OpenGL driver causes,
+/// before SDL could say what is wrong.
+void SurviveXErrors() {
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+}
+
 }  // namespace
 
 Window::Window(const Options& options) {
@@ -41,6 +48,7 @@ Window::Window(const Options& options) {
         // Merely trying Wayland where there is none prints a complaint of its own.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     }
+    SurviveXErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("No display is available: ") + SDL_GetError());
     if (IsUnwantedInvisibleDriver()) Fail("No display is available: start the game from a desktop");

@@ -8,12 +8,12 @@ namespace {
 using namespace std::chrono_literals;
 
 /// A long message counts as several, or one player could drown the other within the rate.
-constexpr std::size_t kBytesPerRoomMessage = 512;
+constexpr std::int64_t kBytesPerRoomMessage = 512;
 constexpr std::size_t kFewestVisitorsSwept = 1024;
 
 }  // namespace
 
-bool Gate::Allowance::Spend(int cost, int amount, Clock::duration period) {
+bool Gate::Allowance::Spend(std::int64_t cost, std::int64_t amount, Clock::duration period) {
     const Clock::time_point now = Clock::now();
     const Clock::time_point until = std::max(spentUntil, now) + period * cost / amount;
     if (until > now + period) return false;
@@ -55,10 +55,12 @@ bool Gate::Pass::AllowsRequest(bool isLogin) {
            (!isLogin || visitor.logins.Spend(1, gate.limits.loginsPerMinute, 1min));
 }
 
-bool Gate::Pass::AllowsRoomMessage(std::size_t bytes) {
-    const int cost = 1 + static_cast<int>(bytes / kBytesPerRoomMessage);
+bool Gate::Pass::AllowsRoomMessage() { return AllowsRoomBytes(kBytesPerRoomMessage); }
+
+bool Gate::Pass::AllowsRoomBytes(std::size_t bytes) {
+    const std::int64_t perSecond = kBytesPerRoomMessage * gate.limits.roomMessagesPerSecond;
     // Ten seconds' worth may come at once, as it does after the network has hung for a moment.
-    return isSpared || roomMessages.Spend(cost, 10 * gate.limits.roomMessagesPerSecond, 10s);
+    return isSpared || roomBytes.Spend(static_cast<std::int64_t>(bytes), 10 * perSecond, 10s);
 }
 
 }  // namespace zq::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +27,7 @@ private:
     /// Allows `amount` in each `period`, and as much at once.
     class Allowance {
     public:
-        bool Spend(int cost, int amount, Clock::duration period);
+        bool Spend(std::int64_t cost, std::int64_t amount, Clock::duration period);
         bool IsWhole() const { return spentUntil <= Clock::now(); }
 
     private:
@@ -54,13 +55,15 @@ public:
     ~Pass();
 
     bool AllowsRequest(bool isLogin);
-    bool AllowsRoomMessage(std::size_t bytes);
+    /// A room connection has one allowance, which both its messages and its bytes use up.
+    bool AllowsRoomMessage();
+    bool AllowsRoomBytes(std::size_t bytes);
 
 private:
     Gate& gate;
     Visitor& visitor;
     bool isSpared;
-    Allowance roomMessages;
+    Allowance roomBytes;
 };
 
 }  // namespace zq::server

@@ -8,6 +8,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 #include <optional>
 
 #include "server/backend/backend_worker.h"
@@ -85,20 +86,25 @@ std::string HttpText(const Response& response, bool keepAlive) {
 struct RoomGuest {
     static void Admit(RoomHub& hub, Wire wire, std::string upgrade,
                       std::shared_ptr<Gate::Pass> pass) {
+        // Bytes are counted on the wire, where the endless pieces of one message also show.
+        wire.LimitReads([pass](std::size_t bytes) { return pass->AllowsRoomBytes(bytes); });
         const auto guest = std::make_shared<RoomGuest>(RoomGuest{hub, std::move(pass)});
         guest->peer = hub.Connect([guest](std::string message) {
             if (const auto socket = guest->socket.lock()) socket->Send(std::move(message));
         });
         MessageSocket::Listener listener{
             [guest](std::string_view message) { guest->Hear(message); },
-            [guest] { guest->hub.Disconnect(guest->peer); }};
+            [guest] { guest->hub.Disconnect(guest->peer); }, [guest] { guest->HearPing(); }};
         guest->socket =
             MessageSocket::Accept(std::move(wire), std::move(upgrade), std::move(listener));
     }
 
     void Hear(std::string_view message) {
-        if (!pass->AllowsRoomMessage(message.size()) || !hub.Receive(peer, message))
-            socket.lock()->Close();
+        if (!pass->AllowsRoomMessage() || !hub.Receive(peer, message)) socket.lock()->Close();
+    }
+
+    void HearPing() {
+        if (!pass->AllowsRoomMessage()) socket.lock()->Close();
     }
 
     RoomHub& hub;
@@ -213,7 +219,7 @@ private:
 
     void EnterRooms(const Response& login) {
         if (login.status != status::kOk) return Answer(login);
-        if (parser->get()[http::field::upgrade].empty()) {
+        if (!boost::beast::websocket::is_upgrade(parser->get())) {
             return Answer(Response::Error(status::kBadRequest, "request", "not a WebSocket"));
         }
         RoomGuest::Admit(server.hub, std::move(wire), UpgradeText(parser->get()), pass);

@@ -35,6 +35,9 @@ public:
         stream.set_option(websocket::stream_base::timeout{kLongestSilence, kLongestSilence, true});
         stream.read_message_max(RoomHub::kLongestMessage);
         stream.auto_fragment(false);
+        stream.control_callback([this](websocket::frame_type, beast::string_view) {
+            if (this->listener.ping) this->listener.ping();
+        });
     }
 
     void Accept(const std::string& upgrade) {

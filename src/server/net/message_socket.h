@@ -13,6 +13,8 @@ public:
         std::function<void(std::string_view)> message;
         /// Called once, whatever the reason, and never from inside `Send` or `Close`.
         std::function<void()> closed;
+        /// Optional. A ping or a pong has come, which the socket deals with by itself.
+        std::function<void()> ping;
     };
 
     /// `upgrade` is the text of the HTTP request that asked for it.

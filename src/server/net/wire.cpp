@@ -68,6 +68,7 @@ struct Wire::Layers {
     Socket socket;
     std::optional<ssl::stream<Socket&>> secure;
     std::string outgoing;
+    std::function<bool(std::size_t)> allowsRead;
     bool isClosed = false;
 };
 
@@ -105,6 +106,10 @@ void Wire::Write(const std::string& text, Done done) {
         [&](auto& stream) { asio::async_write(stream, asio::buffer(text), std::move(written)); });
 }
 
+void Wire::LimitReads(std::function<bool(std::size_t)> allows) {
+    layers->allowsRead = std::move(allows);
+}
+
 void Wire::Close() {
     ErrorCode ignored;
     layers->isClosed = true;
@@ -114,6 +119,12 @@ void Wire::Close() {
 Wire::executor_type Wire::get_executor() { return layers->socket.get_executor(); }
 
 void Wire::ReadSome(asio::mutable_buffer buffer, Transferred done) {
+    if (layers->allowsRead) {
+        done = [&self = *layers, done = std::move(done)](ErrorCode error, std::size_t size) {
+            if (error || self.allowsRead(size)) return done(error, size);
+            done(asio::error::connection_aborted, 0);
+        };
+    }
     layers->OnTop([&](auto& stream) { stream.async_read_some(buffer, std::move(done)); });
 }
 

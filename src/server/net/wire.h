@@ -39,6 +39,8 @@ public:
     void Connect(const std::string& host, const std::string& port, Done done);
     /// `text` must last until `done`.
     void Write(const std::string& text, Done done);
+    /// From now on each read is reported by its size, and fails unless that is allowed.
+    void LimitReads(std::function<bool(std::size_t)> allows);
     /// Whatever is under way ends with an error.
     void Close();
 

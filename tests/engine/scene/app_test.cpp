@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/animation/animator.h"
 #include "engine/scene/register.h"
 #include "tests/support/test_app.h"
 
@@ -50,8 +51,14 @@ private:
 };
 REGISTER_COMPONENT(Witness)
 
-/// Mixes fixed steps with waits and delayed calls, some of which fall on a step's very instant.
+/// Mixes fixed steps with waits, delayed calls and, if it has an animator, animation events. Some
+/// of each fall on a step's very instant.
 class Juggler final : public Component {
+public:
+    static void Describe(Fields<Juggler>& fields) { fields.Action("Cue", &Juggler::Cue); }
+
+private:
+    void Cue(std::string what) { Note(what); }
     void Start() override {
         InvokeRepeating(0.08f, 0.1f, [] { Note("repeat"); });
     }
@@ -61,6 +68,7 @@ class Juggler final : public Component {
         if (++steps % 5 != 0) return;
         StartRoutine(WaitTwice());
         Invoke(0.04f, [] { Note("call"); });
+        if (auto* animator = GetComponent<animation::Animator>()) animator->SetTrigger("Throw");
     }
     Routine WaitTwice() {
         co_await Seconds(0.04f);
@@ -105,8 +113,19 @@ struct Phone : TestApp {
 };
 
 std::vector<std::string> JuggleForThreeSeconds(int framesPerSecond, bool stall) {
-    Phone phone;
+    static const auto content =
+        Content::Load({}, {{"animations/test.yaml", R"(
+Juggling:
+  when: {Throw: Throwing}
+  states:
+    Resting: {}
+    Throwing: {seconds: 0.1, next: Resting, events: {0.04: Cue(throw), 0.065: Cue(catch)}}
+)"},
+                           {"objects/test.yaml",
+                            "{Diary: {Diary: {}}, Juggler: {Juggler: {}, Animator: Juggling}}"}});
+    TestApp phone(content);
     phone.framePeriod = kMicrosPerSecond / framesPerSecond;
+    phone.Spawn("Diary");
     phone.Spawn("Juggler");
     phone.RunFor(1);
     if (stall) phone.RunFrame(kMicrosPerSecond);
@@ -116,10 +135,10 @@ std::vector<std::string> JuggleForThreeSeconds(int framesPerSecond, bool stall) 
 
 TEST(App, ThingsFallDueInOneOrderAtAnyFrameRate) {
     const auto expected = JuggleForThreeSeconds(25, false);
-    EXPECT_THAT(std::vector(expected.begin(), expected.begin() + 13),
+    EXPECT_THAT(std::vector(expected.begin(), expected.begin() + 15),
                 ElementsAre("40 step", "80 step", "80 repeat", "120 step", "160 step", "180 repeat",
-                            "200 step", "240 step", "240 wait", "240 call", "253 second wait",
-                            "280 step", "280 repeat"));
+                            "200 step", "240 step", "240 wait", "240 call", "240 throw",
+                            "253 second wait", "265 catch", "280 step", "280 repeat"));
 
     for (const int rate : {7, 30, 144}) {
         EXPECT_EQ(JuggleForThreeSeconds(rate, false), expected) << rate;

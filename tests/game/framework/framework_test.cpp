@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/register.h"
+#include "engine/ui/label.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/date_time_util.h"
 #include "game/framework/localization_manager.h"
@@ -36,6 +37,21 @@ TestButtons:
     Plain: {Button: {}}
     Own: {Button: {}, ButtonPressSound: Swipe}
     NoButton: {ButtonPressSound: {}}
+TestLettering:
+  LanguageFonts:
+    defaultLanguageFonts:
+      - {languageCode: en, fontAsset: heading}
+      - {languageCode: fr, fontMaterial: {outline: 1, outlineColor: "#000000"}}
+    defaultFontMappings:
+      - {defaultFont: heading, defaultLanguageFonts: [{languageCode: tw, fontAsset: body}]}
+TestLabels:
+  children:
+    Body: {Label: {}, LocalizedText: {}}
+    Heading: {Label: {font: heading}, LocalizedText: {}}
+    Own:
+      Label: {font: heading}
+      LocalizedText:
+        languageFonts: [{languageCode: tw, fontMaterial: {outline: 2, outlineColor: "#000000"}}]
 TestRotor: {AudioSource: {clip: Rotor, loop: true, playOnEnable: true}, AudioSourceControl: {}}
 )");
         return content;
@@ -132,6 +148,26 @@ TEST_F(Framework, TextsFollowTheLanguageAndWhatIsMissingIsReported) {
     EXPECT_EQ(LocalizationManager::GetWarZoneText(9), "warzone_9");
     EXPECT_EQ(ResourceManager::GetArmyPrefab("Globals"), nullptr);
     EXPECT_EQ(phone.TakeErrors().size(), 2u);
+}
+
+TEST_F(Framework, LetteringComesFromTheLabelThenItsFontThenTheLanguage) {
+    phone.Spawn("TestLettering");
+    SceneObject& page = phone.Spawn("TestLabels");
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr", "body 1, heading 0, heading 0, "},
+        {"tw", "body 0, body 0, heading 2, "},
+        {"en", "body 0, heading 0, heading 0, "},
+    };
+    for (const auto& [language, expected] : cases) {
+        page.SetActive(false);
+        LocalizationManager::SetLanguage(language);
+        page.SetActive(true);
+        std::string lettering;
+        for (const auto* label : page.GetComponentsInChildren<ui::Label>()) {
+            lettering += fmt::format("{} {}, ", NameOf(label->font), label->outline);
+        }
+        EXPECT_EQ(lettering, expected) << language;
+    }
 }
 
 TEST_F(Framework, TimeStampsRoundHalvesToEvenAndCountdownsWrap) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
+#include "engine/render/model_renderer.h"
 #include "engine/render/stamp_renderers.h"
 #include "engine/ui/rect.h"
 #include "game/framework/draw_circle.h"
@@ -67,6 +68,27 @@ TEST(SceneTools, TheSecondListWinsAndOnlyActiveCollidersAreTurnedOff) {
     EXPECT_FALSE(scene.Child(1).ActiveSelf());
     EXPECT_FALSE(scene.Child(0).GetComponent<physics::Collider>()->Enabled());
     EXPECT_TRUE(scene.Child(1).GetComponent<physics::Collider>()->Enabled());
+}
+
+TEST(BatchChangeMaterial, SwapsEachOfTwoLooksOnceAndOnlyOnWhatIsShown) {
+    test::TestApp phone(test::GameContentWith(R"(
+        TestHoard:
+          BatchChangeMaterial:
+            {material1: Keyhole, material1_replace: StarLock,
+             material2: StarLock, material2_replace: GemLock}
+          ModelRenderer: Keyhole
+          children:
+            Second: {ModelRenderer: StarLock}
+            Other: {ModelRenderer: Studs}
+            Hidden: {ModelRenderer: Keyhole, active: false})"));
+    const SceneObject& hoard = phone.Spawn("TestHoard");
+    Action::Find(hoard, "ChangeMaterial")();
+
+    std::vector<std::string> models;
+    for (const auto* renderer : hoard.GetComponentsInChildren<render::ModelRenderer>(true)) {
+        models.push_back(renderer->GetModel()->name);
+    }
+    EXPECT_EQ(models, (std::vector<std::string>{"StarLock", "GemLock", "Studs", "Keyhole"}));
 }
 
 }  // namespace

@@ -146,6 +146,22 @@ TEST_F(Ending, ASurrenderLosesTheStakeAtOnceAndTellsNobody) {
     EXPECT_TRUE(link.towerReports.empty());
 }
 
+TEST(Stake, APlayerWithFewMedalsStakesThoseAndNeverOwesAny) {
+    test::TestApp phone;
+    SimulatedServer& server = SimulatedServer::Of(phone.app.GetPlatform());
+    test::RecordingLink link{phone};
+    test::Battle battle{phone};
+    server.EditPlayer(1, [](server::Player& player) { player.medals = 10; });
+    UserInfoData::medal() = 10;
+    battle.RunUntilPlay();
+    phone.RunFor(0.5f);
+    EXPECT_EQ(UserInfoData::medal(), 0);
+
+    battle.Fell(player2, 1);
+    battle.player.WaitFor("Rewards", 15);
+    EXPECT_EQ(UserInfoData::medal(), server.PlayerOf(1).medals);
+}
+
 TEST_F(Ending, RewardsWaitForALateAnswer) {
     server.SetHealth(SimulatedServer::Health::Stalling);
     battle.Fell(player1, 1);

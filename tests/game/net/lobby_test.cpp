@@ -117,6 +117,25 @@ TEST_F(Lobby, TwoPlayersMeetEvenWhenTheyPressInTheSameMoment) {
     }
 }
 
+TEST_F(Lobby, APhoneMeetsNobodyUntilItHasTheBalanceRows) {
+    server->Backend().settings.envConfig.findOpponentMinTime = 60;
+    server->Backend().settings.envConfig.findOpponentMaxTime = 60;
+    Player a(*server, 1, 1500);
+    server->intercept = [](const server::Request& request) -> std::optional<server::Response> {
+        if (!request.path.ends_with("ArmyPrefabProperty")) return std::nullopt;
+        return server::Response::Error(server::status::kFailed, "storage", "failed");
+    };
+    Player b(*server, 2, 1500);
+    a.PressBattle();
+    b.PressBattle();
+    Run(a, b, 6);
+    EXPECT_EQ(b.Opponent(), "");
+
+    server->intercept = nullptr;
+    Run(a, b, 6);
+    EXPECT_EQ(b.Opponent(), "Player 1");
+}
+
 TEST_F(Lobby, AHandshakeThatNeverCompletesEndsWithTheComputerOrForATesterInTheMenu) {
     server->dropCall = [](auto, const online::RemoteCall&) { return true; };
     Player tester(*server, 1, 300), b(*server, 2, 1500);

@@ -1,6 +1,6 @@
 #include "engine/scene/register.h"
 #include "engine/scene/template.h"
-#include "game/data/records.h"
+#include "game/data/application_model.h"
 #include "game/framework/backend_request.h"
 #include "game/framework/loading_manager.h"
 #include "game/framework/resource_manager.h"
@@ -11,6 +11,7 @@ namespace zq::menu {
 namespace {
 
 constexpr int kTimeoutMilliseconds = 3000;
+constexpr float kSecondsBetweenTries = 2;
 
 template <class Value>
 void ReplaceUnlessZero(Value& field, Value value) {
@@ -64,7 +65,14 @@ private:
     }
 
     void OnAnswer(const framework::BackendAnswer& answer) {
-        if (answer.HasErrors()) return;
+        std::optional<std::string>& applied = data::ApplicationModel::Instance()->appliedBalance;
+        if (answer.HasErrors()) {
+            // The search for a human opponent waits for the first rows.
+            if (!applied) Invoke(kSecondsBetweenTries, &AdjustArmyPrefab::RequestBalance);
+            return;
+        }
+        const std::string rows = answer.scriptData.ToString();
+        if (std::exchange(applied, rows) == rows) return;
         const auto balance = answer.scriptData.As<data::PrefabPropertyData>();
         TuneTemplates(balance.armyPrefabPropertys);
         TuneTemplates(balance.generalPrefabPropertys);
