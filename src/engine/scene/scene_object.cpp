@@ -136,7 +136,9 @@ void SceneObject::NoteTreeChange() {
 
 // All flags are right before the first component hears of the change.
 void SceneObject::RefreshActivity() {
-    if (activeInHierarchy == (activeSelf && parent->activeInHierarchy)) return;
+    // An object that stays inactive is looked at all the same: its parent may be hiding just now,
+    // and will no longer come to a child that a hook has switched off or moved away.
+    if (activeInHierarchy && activeSelf && parent->activeInHierarchy) return;
     SpreadActivity();
     RefreshComponents();
 }

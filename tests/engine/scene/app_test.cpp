@@ -51,6 +51,15 @@ private:
 };
 REGISTER_COMPONENT(Witness)
 
+/// Hides its first child whenever it is hidden itself.
+class Tidier final : public Component {
+    void OnDisable() override {
+        Diary::Write(Name() + " hidden");
+        if (!Object().Children().empty()) Object().Child(0).SetActive(false);
+    }
+};
+REGISTER_COMPONENT(Tidier)
+
 /// Mixes fixed steps with waits, delayed calls and, if it has an animator, animation events. Some
 /// of each fall on a step's very instant.
 class Juggler final : public Component {
@@ -89,6 +98,7 @@ std::shared_ptr<const Content> Stage() {
 Diary: {Diary: {}}
 Juggler: {Juggler: {}}
 Guest: {Witness: {}}
+Page: {Tidier: {}, children: {Chest: {Tidier: {}}}}
 Party:
   children:
     Host: {Witness: {brings: Guest}}
@@ -209,6 +219,12 @@ TEST(App, HidingAnObjectEndsItsRoutinesButNotItsDelayedCalls) {
     phone.RunFor(2);
 
     EXPECT_THAT(Diary::Take(), ElementsAre("Guest# called"));
+}
+
+TEST(App, AChildThatIsHiddenWhileItsParentHidesStillHearsOfIt) {
+    Phone phone;
+    phone.Spawn("Page").SetActive(false);
+    EXPECT_THAT(Diary::Take(), ElementsAre("Page# hidden", "Chest hidden"));
 }
 
 TEST(App, AnEmptyHandleEndsOnlyItsOwnCallback) {
