@@ -66,6 +66,13 @@ bool TestApp::RunUntil(const std::function<bool()>& condition, float seconds) {
     return true;
 }
 
+void TestApp::SetMinimised(bool minimised) {
+    auto& system = app.GetPlatform().Get<AppPlatform>();
+    system.ReportPause(minimised);
+    system.ReportFocus(!minimised);
+    RunFrame();
+}
+
 headless::RecordedLog& TestApp::Log() { return app.GetPlatform().Get<headless::RecordedLog>(); }
 
 std::vector<std::string> TestApp::TakeErrors() { return std::exchange(Log().errors, {}); }

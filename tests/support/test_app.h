@@ -39,6 +39,10 @@ public:
     /// False when `seconds` have passed and the condition still does not hold.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float seconds = 30);
 
+    /// Puts the app away and brings it back; each takes a frame.
+    void Minimise() { SetMinimised(true); }
+    void Restore() { SetMinimised(false); }
+
     headless::RecordedLog& Log();
     /// The errors logged so far, which then no longer fail the test.
     std::vector<std::string> TakeErrors();
@@ -48,6 +52,8 @@ public:
     App app;
 
 private:
+    void SetMinimised(bool minimised);
+
     App::Scope scope{app};
 };
 

@@ -40,6 +40,8 @@ struct AppSettings {
 /// asks of the machine.
 class AppPlatform : public Device {
 public:
+    /// Such as "Linux"; for the log only.
+    virtual std::string_view Name() const = 0;
     virtual SystemLanguage Language() const = 0;
     virtual int SystemMemoryMegabytes() const = 0;
     virtual int GraphicsMemoryMegabytes() const = 0;

@@ -27,10 +27,6 @@ const Template& FindScene(int buildIndex) {
 
 SceneLoader& SceneLoader::Get() { return App::Current().Scenes(); }
 
-bool SceneLoader::HasScene(std::string_view name) const {
-    return IsScene(GetContent().Find<Template>(name));
-}
-
 void SceneLoader::Load(std::string_view name) { LoadAsync(name)->atOnce = true; }
 void SceneLoader::Load(int buildIndex) { LoadAsync(buildIndex)->atOnce = true; }
 

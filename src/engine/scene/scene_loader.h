@@ -37,7 +37,6 @@ public:
     /// The running App's.
     static SceneLoader& Get();
 
-    bool HasScene(std::string_view name) const;
     /// The scene is replaced at the end of this frame.
     void Load(std::string_view name);
     void Load(int buildIndex);

@@ -28,6 +28,8 @@ void AppPauseManager::OnApplicationPause(bool paused) {
     if (SceneLoader::Get().ActiveName().find("Game") != std::string::npos) {
         isPauseOnPlayGame = true;
         GetDevice<online::RoomService>().LeaveRoom();
+        // A window lives on while it is away, and the battle must not be won or lost meanwhile.
+        Time::SetScale(0);
     }
     GetDevice<online::BackendService>().Disconnect();
 }
@@ -37,6 +39,7 @@ void AppPauseManager::OnApplicationFocus(bool focused) {
     NetworkCheckManager::instance()->CheckConnection();
     GetDevice<online::BackendService>().Reconnect();
     if (!std::exchange(isPauseOnPlayGame, false)) return;
+    Time::SetScale(1);
     battleAbandoned.Raise();
     GetDevice<online::RoomService>().LeaveRoom();
 }

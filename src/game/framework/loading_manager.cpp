@@ -59,6 +59,13 @@ std::string RandomText(std::string_view alphabet, int length) {
     return text;
 }
 
+/// The player's data lists every card of the game, which would bury the rest of the log.
+std::string Abridged(const std::string& text) {
+    constexpr std::size_t kLongest = 160;
+    if (text.size() <= kLongest) return text;
+    return fmt::format("{:.{}}... ({} bytes)", text, kLongest, text.size());
+}
+
 bool HasDeck() {
     return !GamePreferences::GetDeckGeneral().empty() && !GamePreferences::GetDeckArmy(0).empty() &&
            !GamePreferences::GetDeckArmy(1).empty();
@@ -147,7 +154,7 @@ void LoadingManager::GetUserData() {
 }
 
 void LoadingManager::OnUserData(const BackendAnswer& answer) {
-    Log::Info("GetUserData: {}", answer.Text());
+    Log::Info("GetUserData: {}", Abridged(answer.Text()));
     if (answer.HasErrors()) {
         Log::Error("GetUserData: {}", answer.errors.ToString());
         return SceneLoader::Get().Load(0);

@@ -16,7 +16,6 @@ bool PreloadSceneManager::IsWaiting() const {
 }
 
 void PreloadSceneManager::PreloadGameScene() {
-    if (!SceneLoader::Get().HasScene(kBattleScene)) return;
     gameSceneAsyncOperation = SceneLoader::Get().LoadAsync(kBattleScene);
     gameSceneAsyncOperation->allowSceneActivation = false;
 }

@@ -29,7 +29,7 @@ public:
     void UpdateDeckDataToServer() override;
     void OpenSettingPage();
     void OpenRankingPage();
-    /// For a test button: loads the scene "MainScene", which a developer has to supply.
+    /// For a test button: leaves the game for the first of the test scenes.
     void ClickOpenPlayTestScene();
 
 private:

@@ -12,6 +12,7 @@
 #include "game/framework/backend_request.h"
 #include "game/framework/localization_manager.h"
 #include "game/framework/sound_manager.h"
+#include "game/framework/switch_page.h"
 #include "game/menu/page_manager.h"
 #include "game/menu/user_info_manager.h"
 #include "game/services/facebook_manager.h"
@@ -29,17 +30,13 @@ constexpr int kStartsBeforeRating = 50;
 constexpr int kStartsAfterLater = 20;
 
 /// The player's name, the music and sound switches, and the way to the support desk.
-class SettingManager final : public Component, public Single<SettingManager> {
+class SettingManager final : public framework::SwitchPage, public Single<SettingManager> {
 public:
     static void Describe(Fields<SettingManager>& fields) {
         fields.Add("musicButton", &SettingManager::musicButton).Required();
         fields.Add("soundButton", &SettingManager::soundButton).Required();
         fields.Add("contactUsButton", &SettingManager::contactUsButton).Required();
         fields.Add("userNameText", &SettingManager::userNameText).Required();
-        fields.Add("onSprite", &SettingManager::onSprite).Required();
-        fields.Add("offSprite", &SettingManager::offSprite).Required();
-        fields.Add("onTextColor", &SettingManager::onTextColor);
-        fields.Add("offTextColor", &SettingManager::offTextColor);
         fields.Action("OpenChangeNamePage", &SettingManager::OpenChangeNamePage);
         fields.Action("OpenChangeLanguagePage", &SettingManager::OpenChangeLanguagePage);
         fields.Action("CloseSettingPage", &SettingManager::CloseSettingPage);
@@ -61,15 +58,8 @@ private:
         UpdateUserName();
     }
 
-    void UpdateMusicButton() { ShowSwitch(*musicButton, GamePreferences::GetIsMusicOn()); }
-    void UpdateSoundButton() { ShowSwitch(*soundButton, GamePreferences::GetIsSoundOn()); }
-
-    void ShowSwitch(const ui::Button& button, bool isOn) const {
-        auto& caption = *button.Object().GetComponentInChildren<ui::Label>();
-        framework::LocalizationManager::SetText(caption, isOn ? "on" : "off");
-        caption.color = isOn ? onTextColor : offTextColor;
-        button.GetComponent<ui::Image>()->SetSprite(isOn ? onSprite : offSprite);
-    }
+    void UpdateMusicButton() { UpdateButtonState(*musicButton, GamePreferences::GetIsMusicOn()); }
+    void UpdateSoundButton() { UpdateButtonState(*soundButton, GamePreferences::GetIsSoundOn()); }
 
     void ClickMousicSettingButton() {
         const bool isOn = !GamePreferences::GetIsMusicOn();
@@ -101,9 +91,6 @@ private:
 
     Ref<ui::Button> musicButton, soundButton, contactUsButton;
     Ref<ui::Label> userNameText;
-    const ui::Sprite* onSprite = nullptr;
-    const ui::Sprite* offSprite = nullptr;
-    Color onTextColor, offTextColor;
 };
 
 /// Without the white space of any script at either end.
@@ -233,7 +220,7 @@ private:
     Ref<ui::Popup> rateThisGamePage;
 };
 
-REGISTER_COMPONENT(SettingManager)
+REGISTER_COMPONENT(SettingManager, framework::SwitchPage)
 REGISTER_COMPONENT(ChangeNameManager)
 REGISTER_COMPONENT(ChangeLanguageManager)
 REGISTER_COMPONENT(RateThisGame)

@@ -25,7 +25,7 @@ void UserInfoManager::Describe(Fields<UserInfoManager>& fields) {
     fields.Add("gemAnimator", &UserInfoManager::gemAnimator).Required();
     fields.Add("userLevelAnimator", &UserInfoManager::userLevelAnimator).Required();
     fields.Add("userLevelUpgradeAnimator", &UserInfoManager::userLevelUpgradeAnimator).Required();
-    fields.Add("testerSettingPage", &UserInfoManager::testerSettingPage);
+    fields.Add("testerSettingPage", &UserInfoManager::testerSettingPage).Required();
     fields.Add("dioramas", &UserInfoManager::dioramas).Required();
     fields.Action("OpenUserUpgradePage", &UserInfoManager::OpenUserUpgradePage);
     fields.Action("ShowTesterSetting", &UserInfoManager::ShowTesterSetting);

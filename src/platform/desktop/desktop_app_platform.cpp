@@ -68,6 +68,8 @@ DesktopAppPlatform::DesktopAppPlatform(const ProfileFiles& files) {
     if (const auto text = files.Read(kSettingsFile)) ReadSettings(*text, settings);
 }
 
+std::string_view DesktopAppPlatform::Name() const { return SDL_GetPlatform(); }
+
 SystemLanguage DesktopAppPlatform::Language() const {
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* locale = SDL_getenv(variable);

@@ -19,6 +19,7 @@ public:
     /// Throws std::runtime_error, with a line for the player, when the settings file is wrong.
     explicit DesktopAppPlatform(const ProfileFiles& files);
 
+    std::string_view Name() const override;
     SystemLanguage Language() const override;
     int SystemMemoryMegabytes() const override;
     /// OpenGL ES cannot tell. This is what graphics that share the main memory commonly get.

@@ -35,6 +35,7 @@ class SimulatedAppPlatform final : public AppPlatform {
 public:
     explicit SimulatedAppPlatform(SystemLanguage language) : language(language) {}
 
+    std::string_view Name() const override { return "Headless"; }
     SystemLanguage Language() const override { return language; }
     int SystemMemoryMegabytes() const override { return systemMemory; }
     int GraphicsMemoryMegabytes() const override { return graphicsMemory; }

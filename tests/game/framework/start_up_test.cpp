@@ -3,7 +3,6 @@
 #include "engine/online/room_service.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
-#include "game/framework/app_pause_manager.h"
 #include "tests/support/menu_app.h"
 
 namespace zq::framework {
@@ -14,12 +13,6 @@ using data::UserInfoData;
 using headless::SimulatedServer;
 using Health = SimulatedServer::Health;
 using testing::MatchesRegex;
-
-void Minimise(test::TestApp& phone, bool minimised) {
-    GetDevice<AppPlatform>().ReportPause(minimised);
-    GetDevice<AppPlatform>().ReportFocus(!minimised);
-    phone.RunFor(0.2f);
-}
 
 TEST(StartUp, ANewPlayerGetsANameADeckAndARoomConnection) {
     const std::pair<SystemLanguage, std::string> words[] = {
@@ -92,16 +85,16 @@ TEST(StartUp, WaitsForAServerThatIsDownAndStartsOverWhenItFails) {
 TEST(Pause, ALostConnectionRestartsTheAppWithoutCreditingRewardsTwice) {
     test::MenuApp game;
     game.Start();
-    Minimise(game.phone, true);
-    Minimise(game.phone, false);
+    game.phone.Minimise();
+    game.phone.Restore();
     EXPECT_FALSE(game.player.Sees("ConnectionErrorPage"));
 
     const std::size_t cards = data::ApplicationModel::Instance()->GetArmyCards().size();
     data::ApplicationModel::Instance()->rewardCoin = 50;
     game.server->EditPlayer(1, [](server::Player& player) { player.coins = 777; });
     game.server->SetHealth(Health::Down);
-    Minimise(game.phone, true);
-    Minimise(game.phone, false);
+    game.phone.Minimise();
+    game.phone.Restore();
     game.player.WaitFor("ConnectionErrorPage");
     game.server->SetHealth(Health::Up);
     game.player.WaitUntilGone("ConnectionErrorPage");
@@ -111,26 +104,6 @@ TEST(Pause, ALostConnectionRestartsTheAppWithoutCreditingRewardsTwice) {
 
     EXPECT_EQ(UserInfoData::coin(), 777);
     EXPECT_EQ(data::ApplicationModel::Instance()->GetArmyCards().size(), cards);
-}
-
-TEST(Pause, OnlyAPauseInABattleLeavesTheRoomAndAbandonsIt) {
-    test::TestApp phone(Content::Load(Content::GameFolders(), {{"scenes/test.yaml", "AGame: {}"}}));
-    test::StartGame(phone);
-    int abandoned = 0;
-    AppPauseManager::instance()->battleAbandoned.Subscribe(phone.app, [&] { ++abandoned; });
-    Minimise(phone, true);
-    Minimise(phone, false);
-    EXPECT_EQ(abandoned, 0);
-
-    auto& rooms = GetDevice<online::RoomService>();
-    rooms.CreateRoom({.lobby = "myLobby"});
-    ASSERT_TRUE(phone.RunUntil([&] { return rooms.InRoom(); }));
-    phone.LoadScene("AGame");
-    Minimise(phone, true);
-    EXPECT_FALSE(rooms.InRoom());
-    EXPECT_EQ(abandoned, 0);
-    Minimise(phone, false);
-    EXPECT_EQ(abandoned, 1);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/online/room_service.h"
 #include "engine/ui/button.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/data/opponent_data_manager.h"
 #include "game/net/lobby_manager.h"
-#include "tests/support/menu_app.h"
+#include "tests/game/net/player.h"
 #include "tests/support/screen_app.h"
 
 namespace zq::net {
@@ -15,56 +14,11 @@ namespace {
 using data::ApplicationModel;
 using data::GamePreferences;
 using headless::SimulatedServer;
-
-/// A player in the main menu who has the first battle behind them.
-struct Player : test::TestApp {
-    Player(SimulatedServer& server, int number, int medals)
-        : TestApp(test::GameContent(), server.Phone(number)) {
-        server.EditPlayer(number, [&](server::Player& player) {
-            player.name = "Player " + std::to_string(number);
-            player.medals = medals;
-        });
-        GamePreferences::SetGuideState("FirstTimeTraining");
-        test::StartGame(*this);
-        RunFor(1);
-    }
-
-    template <class Question>
-    auto Ask(Question question) {
-        const App::Scope scope(app);
-        return question();
-    }
-    /// Takes no time, so that two players can do it in the same moment.
-    void PressBattle() {
-        app.Run([this] { finger.WaitFor("BattleButton").GetComponent<ui::Button>()->Click(); });
-    }
-    void BecomeTester() {
-        Ask([] { return data::UserInfoData::isTester() = true; });
-    }
-    /// "" in the menu, "computer", or the human opponent's name.
-    std::string Opponent() {
-        if (app.Scenes().ActiveName() != "PlayGame1") return "";
-        return Ask([] {
-            return ApplicationModel::Instance()->isFakeOpponent
-                       ? "computer"
-                       : data::OpponentDataManager::instance()->GetOpponentData().name;
-        });
-    }
-    online::RoomService& Rooms() { return app.GetPlatform().Get<online::RoomService>(); }
-
-    test::Driver finger{*this};
-};
+using test::Player;
 
 class Lobby : public testing::Test {
 protected:
     Lobby() { server->SetRoundTrip(120); }
-
-    static void Run(Player& a, Player& b, float seconds) {
-        for (const Micros end = a.time->now + ToMicros(seconds); a.time->now < end;) {
-            a.RunFrame();
-            b.RunFrame(0);
-        }
-    }
 
     std::shared_ptr<SimulatedServer> server = SimulatedServer::Make();
 };
@@ -109,9 +63,9 @@ TEST_F(Lobby, TwoPlayersMeetEvenWhenTheyPressInTheSameMoment) {
     for (const float headStart : {1.0f, 0.0f}) {
         Player a(*server, 1, 1500), b(*server, 2, 3000);
         a.PressBattle();
-        Run(a, b, headStart);
+        RunBoth(a, b, headStart);
         b.PressBattle();
-        Run(a, b, 5);
+        RunBoth(a, b, 5);
         EXPECT_EQ(a.Opponent(), "Player 2");
         EXPECT_EQ(b.Opponent(), "Player 1");
     }
@@ -128,11 +82,11 @@ TEST_F(Lobby, APhoneMeetsNobodyUntilItHasTheBalanceRows) {
     Player b(*server, 2, 1500);
     a.PressBattle();
     b.PressBattle();
-    Run(a, b, 6);
+    RunBoth(a, b, 6);
     EXPECT_EQ(b.Opponent(), "");
 
     server->intercept = nullptr;
-    Run(a, b, 6);
+    RunBoth(a, b, 6);
     EXPECT_EQ(b.Opponent(), "Player 1");
 }
 
@@ -141,14 +95,14 @@ TEST_F(Lobby, AHandshakeThatNeverCompletesEndsWithTheComputerOrForATesterInTheMe
     Player tester(*server, 1, 300), b(*server, 2, 1500);
     tester.BecomeTester();
     tester.PressBattle();
-    Run(tester, b, 20);
+    RunBoth(tester, b, 20);
     EXPECT_TRUE(tester.Log().Contains("CreateRoom medal:2001"));
     EXPECT_EQ(tester.Ask(GamePreferences::GetDeck), 2);
 
     b.PressBattle();
-    Run(tester, b, 2.9f);
+    RunBoth(tester, b, 2.9f);
     EXPECT_EQ(b.Opponent(), "");
-    Run(tester, b, 0.6f);
+    RunBoth(tester, b, 0.6f);
     EXPECT_EQ(b.Opponent(), "computer");
     EXPECT_EQ(tester.Opponent(), "");
     EXPECT_FALSE(tester.finger.Sees("FindingPage"));
