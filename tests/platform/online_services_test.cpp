@@ -100,7 +100,7 @@ TEST_F(OnlineServices, ALateAnswerIsOneTimeOutAndNothingMore) {
     EXPECT_FALSE(a.answers[2].HasErrors());
 }
 
-TEST_F(OnlineServices, RequestsWaitOutAPauseUnlessTheyTimeOut) {
+TEST_F(OnlineServices, RequestsWaitOutAPauseThoughItOutlastsTheirTimeOut) {
     a.backend.Disconnect();
     a.Send({.eventKey = "AdRewardGem", .timeoutMs = 500});
     a.Send({.eventKey = "BattleMedal"});
@@ -110,7 +110,18 @@ TEST_F(OnlineServices, RequestsWaitOutAPauseUnlessTheyTimeOut) {
     a.backend.Reconnect();
     Wait();
     EXPECT_EQ(server->CountOf("BattleMedal"), 1);
-    EXPECT_EQ(server->CountOf("AdRewardGem"), 0);
+    EXPECT_EQ(server->CountOf("AdRewardGem"), 1);
+}
+
+TEST_F(OnlineServices, ALoginThatHasExpiredIsRenewedUnnoticed) {
+    a.answers.clear();
+    server->time->slept += Micros{40} * 24 * 3600 * kMicrosPerSecond;
+    a.Send({.eventKey = "GetUserData"});
+    a.Send({.eventKey = "GetEveryDayCards"});
+    Wait();
+    ASSERT_EQ(a.answers.size(), 2u);
+    EXPECT_FALSE(a.answers[0].HasErrors());
+    EXPECT_FALSE(a.answers[1].HasErrors());
 }
 
 TEST_F(OnlineServices, ThePhoneFindsTheServerAgainAfterAnOutage) {

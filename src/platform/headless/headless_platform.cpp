@@ -20,7 +20,7 @@ public:
         : time(std::move(time)), offset(offset) {}
 
     Micros Monotonic() const override { return time->now; }
-    Micros Unix() const override { return SimulatedTime::kUnixAtStart + offset + time->now; }
+    Micros Unix() const override { return time->UnixAt(time->now) + offset; }
 
 private:
     std::shared_ptr<const SimulatedTime> time;

@@ -16,7 +16,11 @@ class SimulatedServer;
 struct SimulatedTime {
     static constexpr Micros kUnixAtStart = 1'800'000'000 * kMicrosPerSecond;
 
+    Micros UnixAt(Micros instant) const { return kUnixAtStart + slept + instant; }
+
     Micros now = 0;
+    /// Time that only the wall clocks have seen pass, as when a machine sleeps.
+    Micros slept = 0;
 };
 
 /// Keeps a phone's log for whoever wants to look into it.

@@ -150,7 +150,7 @@ server::Backend& SimulatedServer::Backend() {
     // Most headless phones never ask the back-end anything, and should not pay for one.
     if (!backend) {
         static const server::Economy economy = server::Economy::Load();
-        const auto clock = [this] { return (SimulatedTime::kUnixAtStart + now) / 1000; };
+        const auto clock = [this] { return time->UnixAt(now) / 1000; };
         backend = std::make_unique<server::Backend>(
             economy, server::Settings{.storeKeys = {server::StorePublicKey(StoreSecret())}},
             server::OpenStoreInMemory(), clock, seed);

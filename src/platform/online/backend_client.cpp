@@ -45,16 +45,12 @@ BackendClient::BackendClient(Link& link, const Clock& clock, DeviceIdentity devi
 
 void BackendClient::Send(BackendCall call, Callback done) {
     Pending& request = pending[++lastId] = {std::move(call), std::move(done)};
-    if (request.call.timeoutMs > 0)
-        request.deadline = clock.Monotonic() + Micros{request.call.timeoutMs} * 1000;
     if (!isDisconnected) Post(lastId, request);
 }
 
 void BackendClient::Reconnect() {
     isDisconnected = false;
-    for (auto& [id, request] : pending) {
-        if (!request.wasPosted) Post(id, request);
-    }
+    PostWaiting();
 }
 
 void BackendClient::Deliver() {
@@ -73,6 +69,9 @@ void BackendClient::NoteHealth(const server::Response& response) {
 
 void BackendClient::Post(std::uint64_t id, Pending& request) {
     request.wasPosted = true;
+    // A minimised game runs on, and what it earns meanwhile must not time out unsent.
+    if (request.call.timeoutMs > 0)
+        request.deadline = clock.Monotonic() + Micros{request.call.timeoutMs} * 1000;
     Json& attributes = request.call.attributes;
     if (request.call.kind == Kind::DeviceLogin) {
         attributes.Set("deviceId", device.secret);
@@ -80,8 +79,33 @@ void BackendClient::Post(std::uint64_t id, Pending& request) {
     }
     link.Post({PathOf(request.call), token, attributes.ToString()},
               [this, id, tokenSent = token](const server::Response& response) {
+                  const bool isLoginOver =
+                      response.status == status::kUnauthorized && !tokenSent.empty();
+                  if (isLoginOver && RetryWithNewLogin(id, tokenSent)) return;
                   Finish(id, Read(response, tokenSent));
               });
+}
+
+void BackendClient::PostWaiting() {
+    if (isDisconnected) return;
+    for (auto& [id, request] : pending) {
+        if (!request.wasPosted) Post(id, request);
+    }
+}
+
+bool BackendClient::RetryWithNewLogin(std::uint64_t id, const std::string& tokenSent) {
+    const auto request = pending.find(id);
+    if (request == pending.end() || std::exchange(request->second.wasRetried, true)) return false;
+    request->second.wasPosted = false;
+    if (token != tokenSent) {
+        PostWaiting();
+    } else if (!std::exchange(isRenewingLogin, true)) {
+        Send({Kind::DeviceLogin}, [this](const BackendAnswer&) {
+            isRenewingLogin = false;
+            PostWaiting();
+        });
+    }
+    return true;
 }
 
 BackendAnswer BackendClient::Read(const server::Response& response, const std::string& tokenSent) {

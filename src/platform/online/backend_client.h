@@ -34,9 +34,13 @@ private:
         Callback done;
         std::optional<Micros> deadline;
         bool wasPosted = false;
+        bool wasRetried = false;
     };
 
     void Post(std::uint64_t id, Pending& request);
+    void PostWaiting();
+    /// A login lasts a month, and a game can be left open for longer. False on a second refusal.
+    bool RetryWithNewLogin(std::uint64_t id, const std::string& tokenSent);
     BackendAnswer Read(const server::Response& response, const std::string& tokenSent);
     void Finish(std::uint64_t id, const BackendAnswer& answer);
     void Probe();
@@ -51,6 +55,7 @@ private:
     bool isReachable = false;
     bool isDisconnected = false;
     bool isProbing = false;
+    bool isRenewingLogin = false;
     Micros nextProbe;
 };
 

@@ -131,6 +131,18 @@ TEST_F(Shop, OffersCountDownAndOneThatCannotBeFetchedIsHidden) {
     EXPECT_THAT(phone->TakeErrors(), ElementsAre("GetEveyDayCardInfoFail"));
 }
 
+TEST_F(Shop, TheDailyCardsChangeAtMidnightThoughTheMenuStaysOpen) {
+    server->time->slept += 16 * 3600 * kMicrosPerSecond;
+    phone->RunFor(12);
+    EXPECT_EQ(server->CountOf("GetEveryDayCards"), 2);
+
+    const int copies = CopiesOwned();
+    player->Tap("DailyCards/Rare");
+    player->Tap("BuyCardPage/Buy");
+    phone->RunFor(1);
+    EXPECT_EQ(CopiesOwned(), copies + 1);
+}
+
 TEST_F(Shop, AGemPackShowsAtOnceAndIsFinishedWhenTheBackEndHasIt) {
     player->Tap("PlayerBar/Gems");
     player->Tap("GemPacks/gem_80");

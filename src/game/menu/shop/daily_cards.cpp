@@ -20,6 +20,8 @@ constexpr int kGemsByRarity[] = {150, 250, 500};
 constexpr const char* kOfferKeys[] = {"commont", "rare", "epic"};
 constexpr int kMinutesPerDay = 24 * 60;
 
+std::int64_t MinuteNow() { return framework::DateTimeUtil::GetTimeStamp() / 60'000; }
+
 /// The popup that sells a daily card, one copy at a time. It stays open for the next.
 class BuyCardItemPage final : public Component, public Single<BuyCardItemPage> {
 public:
@@ -99,18 +101,24 @@ private:
     std::string RequestKey() const override { return "GetEveryDayCards"; }
 
     void ShowOffer(const Json& scriptData) override {
+        offerDay = MinuteNow() / kMinutesPerDay;
         for (std::size_t rarity = 0; rarity < items.size(); ++rarity) {
             const Json& offer = scriptData["everyDayCard"][kOfferKeys[rarity]];
             items[rarity]->UpdateInfo(offer["cardName"].As<std::string>(), Card::Rarity(rarity));
         }
     }
 
-    int MinutesLeft() const override {
-        const std::int64_t minute = framework::DateTimeUtil::GetTimeStamp() / 60'000;
-        return kMinutesPerDay - int(minute % kMinutesPerDay);
+    int MinutesLeft() const override { return kMinutesPerDay - int(MinuteNow() % kMinutesPerDay); }
+
+    // The back-end would refuse every one of yesterday's cards.
+    void OnCountdown() override {
+        if (!offerDay || *offerDay == MinuteNow() / kMinutesPerDay) return;
+        offerDay.reset();
+        GetEveyDayCardInfo();
     }
 
     std::array<Ref<BuyCardItem>, 3> items;  ///< By rarity.
+    std::optional<std::int64_t> offerDay;
 };
 
 REGISTER_COMPONENT(BuyCardItemPage)

@@ -33,7 +33,10 @@ void OfferBlock::OnCreate() {
 }
 
 void OfferBlock::Start() {
-    InvokeRepeating(0, kSecondsBetweenCountdowns, &OfferBlock::UpdateNextNewCardText);
+    InvokeRepeating(0, kSecondsBetweenCountdowns, [this] {
+        UpdateNextNewCardText();
+        OnCountdown();
+    });
 }
 
 void OfferBlock::GetEveyDayCardInfo() {

@@ -31,6 +31,7 @@ protected:
     virtual std::string RequestKey() const = 0;
     virtual void ShowOffer(const Json& scriptData) = 0;
     virtual int MinutesLeft() const = 0;
+    virtual void OnCountdown() {}
 
 private:
     void UpdateNextNewCardText();
