@@ -122,6 +122,14 @@ TEST_F(OnlineServices, ALoginThatHasExpiredIsRenewedUnnoticed) {
     ASSERT_EQ(a.answers.size(), 2u);
     EXPECT_FALSE(a.answers[0].HasErrors());
     EXPECT_FALSE(a.answers[1].HasErrors());
+
+    server->Restart();
+    Wait();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        b.rooms.Connect("in");
+        Wait();
+    }
+    EXPECT_TRUE(b.rooms.IsConnectedAndReady());
 }
 
 TEST_F(OnlineServices, ThePhoneFindsTheServerAgainAfterAnOutage) {

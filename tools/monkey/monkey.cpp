@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/text_input.h"
 #include "game/match/game_over_manager.h"
 #include "tools/monkey/chance.h"
@@ -69,6 +70,11 @@ void Monkey::Act() {
     if (mood == Mood::Still || RealTime() < restsUntil) return;
 
     LookAround();
+    if (Happens(random, 0.2f)) {
+        // Text is laid out only when it is drawn, which a headless phone never does.
+        ui::DrawList picture;
+        ui::DrawInterface(picture);
+    }
     if (IsInBattle() && Happens(random, 0.08f)) {
         fighter.emplace(app, random.Next());
         Rest(10, 60);
@@ -127,10 +133,13 @@ void Monkey::Romp() {
         {4, &Monkey::TapAnywhere}, {3, &Monkey::Hold},          {10, &Monkey::Drag},
         {12, &Monkey::Scroll},     {2, &Monkey::Type},          {4, &Monkey::PressEscape},
     };
+    const bool seesVideo = !finger.FindAll("RewardedAdSheet/Playing").empty();
+    if (seesVideo && Happens(random, 0.6f)) return Rest(5, 6);
+
     const Target target = ChooseTarget().value_or(Target{"", Anywhere()});
     (this->*PickByWeight(random, kGestures).make)(target);
 
-    // Haste finds the races, and patience the ends of videos and animations.
+    // Haste finds the races, and patience the ends of animations.
     if (Happens(random, 0.05f)) return Rest(2, 8);
     if (IsInBattle() || Happens(random, 0.7f)) Rest(0.1f, 0.9f);
 }
@@ -140,7 +149,7 @@ void Monkey::HeadHome() {
     if (finger.Reach(kBattleButton)) return SetMood(Mood::Still);
     if (IsInBattle()) return;
 
-    PressEscape({});
+    if (Happens(random, 0.5f)) return PressEscape({});
     for (const std::string_view name : kWaysOut) {
         const auto point = finger.Reach(name);
         if (point) return Tap({std::string(name), *point});

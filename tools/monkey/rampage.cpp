@@ -20,6 +20,7 @@ using Mood = Monkey::Mood;
 
 /// A whole battle with its sudden death, and the tutorial after it.
 constexpr float kSecondsToGetHome = 480;
+constexpr float kSecondsToFindBattle = 40;
 /// For the answers that are under way, and the animations that they start.
 constexpr float kSecondsToSettle = 8;
 /// The menu makes its lists when they are first shown, while every battle begins alike.
@@ -81,11 +82,8 @@ Rampage::~Rampage() = default;
 Micros Rampage::Now() const { return server->time->now; }
 
 void Rampage::PlayRound() {
-    const bool meet = rounds++ > 0 && Happens(random, 0.3f);
-    for (Seat& seat : seats) {
-        seat.monkey->SetMood(Mood::Wild);
-        if (meet) seat.monkey->SeekBattle();
-    }
+    if (rounds++ > 0 && Happens(random, 0.4f)) SeekBattle();
+    for (Seat& seat : seats) seat.monkey->SetMood(Mood::Wild);
     for (const Micros end = Now() + ToMicros(random.Range(60.0f, 600.0f)); Now() < end;) {
         RunFor(random.Range(0.0f, 1.0f) * random.Range(0.0f, 30.0f));
         Meddle();
@@ -162,10 +160,10 @@ void Rampage::WatchForBattle(Seat& seat) {
 }
 
 void Rampage::Meddle() {
-    enum Kind { kHarmless, kRelaunch, kFault };
+    enum Trait { kHarmless = 0, kRelaunch = 1, kFault = 2 };
     struct Incident {
         float weight;
-        Kind kind;
+        int traits;
         const char* name;
         void (Rampage::*happen)(Seat&);
     };
@@ -180,8 +178,8 @@ void Rampage::Meddle() {
         {1, kFault, "broken room connection", &Rampage::CutConnection},
         {1, kFault, "new round trip", &Rampage::SlowNetwork},
         {2, kFault, "back-end flickering", &Rampage::Flicker},
-        {0.3f, kFault, "phone's clock set wrong", &Rampage::SetClockWrong},
-        {0.2f, kFault, "update demanded", &Rampage::DemandUpdate},
+        {0.3f, kFault | kRelaunch, "phone's clock set wrong", &Rampage::SetClockWrong},
+        {0.2f, kFault | kRelaunch, "update demanded", &Rampage::DemandUpdate},
     };
 
     for (Seat& seat : seats) {
@@ -190,13 +188,14 @@ void Rampage::Meddle() {
     if (isBackendBroken && Happens(random, 0.5f)) MendBackend(seats[0]);
 
     const Incident& incident = PickByWeight(random, kIncidents);
-    if (incident.kind == kFault && !hasFaults) return;
-    if (incident.kind == kRelaunch && !hasRelaunches) return;
+    const bool isFault = incident.traits & kFault;
+    if (isFault && !hasFaults) return;
+    if (incident.traits & kRelaunch && !hasRelaunches) return;
     Seat& seat = seats[random.Range(0, 2)];
     // A pause or a restart ends a battle, and most battles should be played out.
-    if (seat.isInBattle && incident.kind != kFault && Happens(random, 0.7f)) return;
+    if (seat.isInBattle && !isFault && Happens(random, 0.7f)) return;
 
-    if (incident.kind == kFault) hasSeenTrouble = true;
+    if (isFault) hasSeenTrouble = true;
     ++coverage.events[incident.name];
     Note(seat.name, fmt::format("meets with: {}", incident.name));
     (this->*incident.happen)(seat);
@@ -273,6 +272,27 @@ bool Rampage::HasSeenTrouble() {
     return hasSeenTrouble = hasSeenTrouble || playerOf(seats[0]) == playerOf(seats[1]);
 }
 
+bool Rampage::IsTester(const Seat& seat) {
+    const server::Settings& settings = server->Backend().settings;
+    const std::string id = server->PlayerOf(seat.options.seed).userId;
+    return settings.testers.contains(id) || settings.priorityTesters.contains(id);
+}
+
+/// Both at once, so that they can meet. Half the time they are left in peace, and then the button
+/// must lead to a battle, whatever went before; only a tester waits for a human for ever.
+void Rampage::SeekBattle() {
+    for (Seat& seat : seats) seat.monkey->SeekBattle();
+    if (Happens(random, 0.5f)) return;
+    const Micros deadline = Now() + ToMicros(kSecondsToFindBattle);
+    for (Seat& seat : seats) {
+        if (IsTester(seat)) continue;
+        while (!seat.isInBattle) {
+            if (Now() > deadline) Fail(seat, "finds no battle " + seat.monkey->DescribeView());
+            RunFor(1);
+        }
+    }
+}
+
 void Rampage::GoHome() {
     MendBackend(seats[0]);
     server->SetRoundTrip(random.Range(0, 600), random.Range(0, 100));
@@ -310,7 +330,8 @@ void Rampage::CheckObjectCount(const Seat& seat, std::size_t& first, float mostG
 
 /// The phone keeps its own books, which must agree with the back-end's unless an answer was lost.
 void Rampage::CheckBooks(Seat& seat) {
-    if (HasSeenTrouble()) return;
+    // Testers are shown made-up levels, and have a key that pays behind the phone's back.
+    if (HasSeenTrouble() || IsTester(seat)) return;
     const server::Player stored = server->PlayerOf(seat.options.seed);
     const App::Scope scope(seat.phone->app);
     data::ApplicationModel& model = *data::ApplicationModel::instance();
@@ -321,14 +342,11 @@ void Rampage::CheckBooks(Seat& seat) {
     compare("coins", model.userInfo.coin, stored.coins);
     compare("gems", model.userInfo.gem, stored.gems);
     compare("medals", model.userInfo.medal, stored.medals);
-    // A tester shows another level, and another general's level, in every battle.
-    if (!model.userInfo.isTester) compare("level", model.userInfo.level, stored.level);
+    compare("level", model.userInfo.level, stored.level);
     compare("progress", model.userInfo.amount, stored.progress);
-    for (const data::Card& card : model.GetArmyCards()) {
+    for (const server::CardKind& kind : server->Backend().economy.cards) {
+        const data::Card& card = *model.GetCardByName(kind.name);
         compare(card.name + " level", card.level, stored.Card(card.name).level);
-        compare(card.name + " copies", card.amount, stored.Card(card.name).copies);
-    }
-    for (const data::Card& card : model.GetGeneralCards()) {
         compare(card.name + " copies", card.amount, stored.Card(card.name).copies);
     }
     const data::TreasureBoxSlots& slots = data::TreasureBoxManager::instance()->GetTreasureBoxs();

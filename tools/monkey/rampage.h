@@ -64,6 +64,8 @@ private:
     void DemandUpdate(Seat& seat);
 
     bool HasSeenTrouble();
+    bool IsTester(const Seat& seat);
+    void SeekBattle();
     void GoHome();
     void CheckObjectCount(const Seat& seat, std::size_t& first, float mostGrowth);
     void CheckBooks(Seat& seat);

@@ -82,7 +82,7 @@ void BackendClient::Post(std::uint64_t id, Pending& request) {
                   const bool isLoginOver =
                       response.status == status::kUnauthorized && !tokenSent.empty();
                   if (isLoginOver && RetryWithNewLogin(id, tokenSent)) return;
-                  Finish(id, Read(response, tokenSent));
+                  Finish(id, Read(response));
               });
 }
 
@@ -99,19 +99,32 @@ bool BackendClient::RetryWithNewLogin(std::uint64_t id, const std::string& token
     request->second.wasPosted = false;
     if (token != tokenSent) {
         PostWaiting();
-    } else if (!std::exchange(isRenewingLogin, true)) {
-        Send({Kind::DeviceLogin}, [this](const BackendAnswer&) {
-            isRenewingLogin = false;
-            PostWaiting();
-        });
+    } else {
+        RenewLogin();
     }
     return true;
 }
 
-BackendAnswer BackendClient::Read(const server::Response& response, const std::string& tokenSent) {
+void BackendClient::RenewLogin() {
+    if (std::exchange(isRenewingLogin, true)) return;
+    Send({Kind::DeviceLogin}, [this](const BackendAnswer&) {
+        isRenewingLogin = false;
+        PostWaiting();
+    });
+}
+
+void BackendClient::CheckLogin() {
+    if (std::exchange(isCheckingLogin, true)) return;
+    link.Post({std::string(path::kSession), token},
+              [this, tokenSent = token](const server::Response& response) {
+                  isCheckingLogin = false;
+                  if (response.status == status::kUnauthorized && token == tokenSent) RenewLogin();
+              });
+}
+
+BackendAnswer BackendClient::Read(const server::Response& response) {
     isReachable = response.status != status::kUnreachable;
     if (!isReachable) return Failure(response.body);
-    if (response.status == status::kUnauthorized && token == tokenSent) token.clear();
 
     const Json body = Json::Parse(response.body).value_or(Json());
     if (body["errors"].IsObject()) return {.errors = body["errors"]};

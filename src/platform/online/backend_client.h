@@ -27,6 +27,8 @@ public:
 
     /// For the room connection, which needs the same login.
     const std::string& Token() const { return token; }
+    /// Renews the login if it has expired.
+    void CheckLogin();
 
 private:
     struct Pending {
@@ -41,7 +43,8 @@ private:
     void PostWaiting();
     /// A login lasts a month, and a game can be left open for longer. False on a second refusal.
     bool RetryWithNewLogin(std::uint64_t id, const std::string& tokenSent);
-    BackendAnswer Read(const server::Response& response, const std::string& tokenSent);
+    void RenewLogin();
+    BackendAnswer Read(const server::Response& response);
     void Finish(std::uint64_t id, const BackendAnswer& answer);
     void Probe();
 
@@ -55,6 +58,7 @@ private:
     bool isReachable = false;
     bool isDisconnected = false;
     bool isProbing = false;
+    bool isCheckingLogin = false;
     bool isRenewingLogin = false;
     Micros nextProbe;
 };

@@ -111,6 +111,7 @@ void RoomClient::OnRoomChanged(const std::string& op, const Json& message) {
 void RoomClient::OnClosed() {
     ForgetRoom();
     unconfirmedLeaves = 0;
+    if (state == State::Connecting) login.CheckLogin();  // A refusal gives no reason.
     if (std::exchange(state, State::Disconnected) == State::Connected) Announce(disconnected);
 }
 

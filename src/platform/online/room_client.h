@@ -11,7 +11,7 @@ class Link;
 /// Speaks the room protocol over any link, and remembers what the server last said of the room.
 class RoomClient final : public RoomService {
 public:
-    RoomClient(Link& link, const BackendClient& login) : link(link), login(login) {}
+    RoomClient(Link& link, BackendClient& login) : link(link), login(login) {}
 
     void Connect(const std::string& region) override;
     bool IsConnectedAndReady() const override { return state == State::Connected; }
@@ -36,7 +36,7 @@ private:
     void OnClosed();
 
     Link& link;
-    const BackendClient& login;
+    BackendClient& login;
     State state = State::Disconnected;
     bool isEntering = false;
     /// Until the server has confirmed every leave, what it says is about a room that was left.
