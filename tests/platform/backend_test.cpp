@@ -230,8 +230,9 @@ TEST_P(BackendRules, BoxesHoldWhatTheirPagePromises) {
 }
 
 TEST_P(BackendRules, FreeBoxesComeOnATimerAndInTheEndGiveEveryCard) {
+    const std::size_t everyCard = User()["cards"].Items().size();
     std::set<std::string> found;
-    for (int box = 0; box < 5000 && found.size() < 75; ++box) {
+    for (int box = 0; box < 5000 && found.size() < everyCard; ++box) {
         if (box % 100 == 0) me.LogIn("me");
         const Json answer = me.Event("OpenFreeTreasureBox");
         for (const Json& card : answer["treasureBox"]["cards"].Items())
@@ -241,7 +242,8 @@ TEST_P(BackendRules, FreeBoxesComeOnATimerAndInTheEndGiveEveryCard) {
         }
         now = answer["nextFreeBoxTime"].As<std::int64_t>() - 59'000;
     }
-    EXPECT_EQ(found.size(), 75u);
+    EXPECT_EQ(found.size(), everyCard);
+    EXPECT_GE(everyCard, 75u);
 }
 
 TEST_P(BackendRules, TheShopKeepsItsPricesAndDailyLimits) {

@@ -4,6 +4,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/data/card_table.h"
 #include "game/data/game_preferences.h"
 #include "game/menu/cards/card_info_manager.h"
 #include "game/menu/cards/property_manager.h"
@@ -80,7 +81,8 @@ TEST_F(Cards, TheCollectionIsSortedAndGivesWayToTheDeckWhenThePlayerLeaves) {
     }
     EXPECT_EQ(order.size(), 13u);
     EXPECT_TRUE(std::ranges::is_sorted(order));
-    EXPECT_EQ(player.WaitFor("UnfoundCards").ChildCount(), 50);
+    EXPECT_EQ(player.WaitFor("UnfoundCards").ChildCount(),
+              int(ApplicationModel::Instance()->GetArmyCards().size() - order.size()));
     player.Tap("UnfoundCards/Nuke");
     EXPECT_FALSE(IsEnabled("CardInfoPage/UpgradeButton"));
     player.Tap("CardInfoPage/Close");
@@ -323,7 +325,7 @@ TEST_F(Cards, EveryCardShowsSensibleDetails) {
     std::vector<Card> cards = ApplicationModel::Instance()->GetArmyCards();
     for (const Card& general : ApplicationModel::Instance()->GetGeneralCards())
         cards.push_back(general);
-    ASSERT_EQ(cards.size(), 75u);
+    ASSERT_EQ(cards.size(), data::CardsOfTable().size());
     for (Card card : cards) {
         card.amount = card.upgradeAmount;
         phone.app.Run([&] { CardInfoManager::instance()->ShowCardInfo(card); });
