@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/scene/register.h"
+#include "game/framework/object_pooler.h"
 #include "tests/game/units/field.h"
 
 namespace {
@@ -25,9 +26,11 @@ namespace {
 
 using namespace units;
 
-constexpr const char* kMix[] = {"Soldier",       "KnifeMan",  "RobotCreep", "RobotOrb", "Captain",
-                                "RocketSolider", "Grenadier", "LightTank",  "Sniper",   "Soldier",
-                                "HeavyGunner",   "Apache",    "RobotEmok",  "Sergeant"};
+constexpr const char* kMix[] = {"Soldier",   "KnifeMan",      "RobotCreep",     "RobotOrb",
+                                "Captain",   "RocketSolider", "Grenadier",      "LightTank",
+                                "Sniper",    "Soldier",       "HeavyGunner",    "Apache",
+                                "RobotEmok", "Sergeant",      "PowerUpMan",     "FlameTrooper",
+                                "Medic",     "NukeLauncher",  "RobotMachineGun"};
 constexpr int kWarmUpSteps = 500;
 constexpr float kUndying = 1e9f;
 
@@ -83,15 +86,24 @@ private:
 /// Times frames of exactly one step, so the per-frame updates are in the figure too.
 void RunMelee(benchmark::State& state, bool isDeadly) {
     Melee melee(int(state.range(0)), isDeadly);
+    const SceneObject& pool = framework::ObjectPooler::instance()->Object();
     std::int64_t inRules = 0;
+    int stepsThatGrewAPool = 0;
     for (auto _ : state) {
         state.PauseTiming();
         melee.Reinforce();
+        const int pooled = pool.ChildCount();
         state.ResumeTiming();
         melee.field.Step();
-        inRules += melee.afterRules.count - melee.beforeRules.count;
+        // A pool grows while more shots are in flight than ever before; that is counted apart.
+        if (pool.ChildCount() > pooled) {
+            ++stepsThatGrewAPool;
+        } else {
+            inRules += melee.afterRules.count - melee.beforeRules.count;
+        }
     }
-    state.counters["allocations"] = {double(inRules), benchmark::Counter::kAvgIterations};
+    state.counters["allocationsInAllOtherSteps"] = double(inRules);
+    state.counters["stepsThatGrewAPool"] = stepsThatGrewAPool;
 }
 
 /// The fallen are replaced, so armies keep arriving, walking, shooting and dying.

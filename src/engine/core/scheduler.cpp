@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <memory_resource>
 
 namespace zq {
 
@@ -10,6 +11,18 @@ struct ScheduledTask {
     std::function<void()> call;
     Routine routine;
 };
+
+namespace {
+
+/// Every death and many a shot schedule a call, so the records' memory is pooled. A `Task` may
+/// outlive its scheduler and still hold that memory, so the pool lasts as long as the process.
+std::shared_ptr<ScheduledTask> Share(ScheduledTask task) {
+    static auto* const memory = new std::pmr::synchronized_pool_resource;
+    return std::allocate_shared<ScheduledTask>(std::pmr::polymorphic_allocator<>(memory),
+                                               std::move(task));
+}
+
+}  // namespace
 
 bool Task::IsPending() const {
     const auto held = task.lock();
@@ -33,14 +46,14 @@ Scheduler::TaskPointer Scheduler::Timeline::Pop() {
 }
 
 Task Scheduler::Call(Lifetime owner, Micros delay, Micros period, std::function<void()> call) {
-    auto task = std::make_shared<ScheduledTask>(ScheduledTask{owner, period, std::move(call), {}});
+    auto task = Share({owner, period, std::move(call), {}});
     const Task handle(task);
     engine.Push(delay, std::move(task));
     return handle;
 }
 
 Task Scheduler::Start(Lifetime owner, Routine routine) {
-    auto task = std::make_shared<ScheduledTask>(ScheduledTask{owner, 0, {}, std::move(routine)});
+    auto task = Share({owner, 0, {}, std::move(routine)});
     const Task handle(task);
     Run(std::move(task));
     return handle;

@@ -141,8 +141,7 @@ void Crowd::FixedStep() {
         FollowObject(walker);
         walker.stride = Stride(walker);
     }
-    FillGrid();
-    for (int i = 0; i < int(walkers.size()); ++i) walkers[i].push = PushOn(i);
+    PushApart();
     for (Walker& walker : walkers) {
         Move(walker);
         Turn(walker);
@@ -222,56 +221,53 @@ Vector2 Crowd::RoundObstacles(const Walker& walker, Vector2 heading, float dista
     return Turned(offset / offset.Length(), std::sqrt(1 - sine * sine), side * sine);
 }
 
-void Crowd::FillGrid() {
-    cellSize = kTiny;
-    for (const Walker& walker : walkers) cellSize = std::max(cellSize, 2 * walker.agent->radius);
-
-    firstInCell.fill(-1);
+// The field is crossed along x, so fronts spread along z, and a sweep along z meets few pairs.
+void Crowd::PushApart() {
     bodies.clear();
-    for (const Walker& walker : walkers) {
+    for (Walker& walker : walkers) {
         const NavMeshAgent& agent = *walker.agent;
-        int& first = firstInCell[CellOf(walker.place.point)];
-        bodies.push_back({walker.place.point, agent.radius, walker.shownAt.y,
-                          walker.shownAt.y + agent.height, walker.stride != Vector2{}, first});
-        first = int(bodies.size()) - 1;
+        const Vector2 point = walker.place.point;
+        bodies.push_back({point.y - agent.radius, int(bodies.size()), point, agent.radius,
+                          walker.shownAt.y, walker.shownAt.y + agent.height,
+                          walker.stride != Vector2{}});
+        walker.push = {};
     }
-}
+    std::ranges::sort(bodies, [](const Body& a, const Body& b) {
+        return a.lowEdge != b.lowEdge ? a.lowEdge < b.lowEdge : a.walker < b.walker;
+    });
 
-int Crowd::CellOf(Vector2 point, int right, int up) const {
-    const auto wrapped = [&](float coordinate, int shift) {
-        return int((std::int64_t(std::floor(coordinate / cellSize)) + shift) & (kGridSide - 1));
-    };
-    return wrapped(point.x, right) + wrapped(point.y, up) * kGridSide;
-}
-
-// Overlapping agents part, the smaller giving way more, and one that walks into another steps
-// aside.
-Vector2 Crowd::PushOn(int index) const {
-    const Body& own = bodies[index];
-    const Vector2 stride = walkers[index].stride;
-    Vector2 push;
-    for (int cell = 0; cell < 9; ++cell) {
-        int next = firstInCell[CellOf(own.point, cell % 3 - 1, cell / 3 - 1)];
-        for (; next >= 0; next = bodies[next].nextInCell) {
-            const Body& other = bodies[next];
-            const Vector2 offset = own.point - other.point;
-            const float reach = own.radius + other.radius;
-            if (offset.SquaredLength() >= reach * reach || next == index) continue;
-            if (other.bottom >= own.top || own.bottom >= other.top) continue;
-            if (other.isWalking && !own.isWalking) continue;
-
-            const float distance = offset.Length();
-            const Vector2 away = distance > kTiny ? offset / distance : AnyDirection(index);
-            const float share = own.isWalking == other.isWalking ? other.radius / reach : 1;
-            push += away * ((reach - distance) * share * kStiffness);
-
-            const float approach = -Dot(stride - walkers[next].stride, away);
-            if (approach > 0 && Dot(stride, away) < 0) {
-                push += LeftOf(away) * (SideOf(away, stride) * approach * share * kSidestep);
-            }
+    for (auto own = bodies.begin(); own != bodies.end(); ++own) {
+        const float highEdge = own->point.y + own->radius;
+        for (auto other = own + 1; other != bodies.end() && other->lowEdge < highEdge; ++other) {
+            const float reach = own->radius + other->radius;
+            if ((own->point - other->point).SquaredLength() >= reach * reach) continue;
+            if (other->bottom < own->top && own->bottom < other->top) Part(*own, *other);
         }
     }
-    return AtMost(push, own.isWalking ? stride.Length() * kStrongestPush : kShuffleStep);
+}
+
+void Crowd::Part(const Body& one, const Body& other) {
+    const Vector2 offset = one.point - other.point;
+    const float distance = offset.Length();
+    const Vector2 away = distance > kTiny ? offset / distance : AnyDirection(one.walker);
+    const float overlap = one.radius + other.radius - distance;
+    GiveWay(one, other, away, overlap);
+    GiveWay(other, one, -away, overlap);
+}
+
+// The smaller gives way more, and one that walks into another steps aside. One that stands makes no
+// room for one that walks.
+void Crowd::GiveWay(const Body& own, const Body& other, Vector2 away, float overlap) {
+    if (other.isWalking && !own.isWalking) return;
+    Walker& walker = walkers[own.walker];
+    const float share =
+        own.isWalking == other.isWalking ? other.radius / (own.radius + other.radius) : 1;
+    walker.push += away * (overlap * share * kStiffness);
+    if (Dot(walker.stride, away) >= 0) return;
+
+    const float approach = -Dot(walker.stride - walkers[other.walker].stride, away);
+    if (approach <= 0) return;
+    walker.push += LeftOf(away) * (SideOf(away, walker.stride) * approach * share * kSidestep);
 }
 
 Vector2 Crowd::OutOfObstacles(const Walker& walker, Vector2 point) const {
@@ -294,8 +290,10 @@ Vector2 Crowd::OutOfObstacles(const Walker& walker, Vector2 point) const {
 
 void Crowd::Move(Walker& walker) const {
     const NavMeshAgent& agent = *walker.agent;
-    Vector2 move = walker.stride + walker.push;
-    if (walker.stride != Vector2{} && walker.push != Vector2{}) {
+    const bool isWalking = walker.stride != Vector2{};
+    const float strongestPush = isWalking ? walker.stride.Length() * kStrongestPush : kShuffleStep;
+    Vector2 move = walker.stride + AtMost(walker.push, strongestPush);
+    if (isWalking && walker.push != Vector2{}) {
         move = AtMost(move, agent.speed * Time::kFixedSeconds);
     }
     Vector2 target = walker.place.point + move;

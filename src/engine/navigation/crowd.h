@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "engine/navigation/nav_mesh.h"
@@ -47,10 +46,11 @@ private:
     };
     /// What the search for neighbours reads of a walker, packed together.
     struct Body {
+        float lowEdge;  ///< Along z.
+        int walker;
         Vector2 point;
         float radius, bottom, top;
         bool isWalking;
-        int nextInCell;
     };
     struct Disc {
         NavMeshObstacle* obstacle;
@@ -66,8 +66,6 @@ private:
         }
     };
 
-    static constexpr int kGridSide = 32;
-
     Vector2 ToMaster(Vector3 point) const;
     Vector3 FromMaster(Vector2 point, float y) const;
     const NavMesh* MeshOf(const Walker& walker) const;
@@ -80,9 +78,9 @@ private:
     Vector2 Waypoint(Walker& walker) const;
     Vector2 Stride(Walker& walker) const;
     Vector2 RoundObstacles(const Walker& walker, Vector2 heading, float distance) const;
-    void FillGrid();
-    int CellOf(Vector2 point, int right = 0, int up = 0) const;
-    Vector2 PushOn(int index) const;
+    void PushApart();
+    void Part(const Body& one, const Body& other);
+    void GiveWay(const Body& own, const Body& other, Vector2 away, float overlap);
     Vector2 OutOfObstacles(const Walker& walker, Vector2 point) const;
     void Move(Walker& walker) const;
     void Turn(const Walker& walker) const;
@@ -94,8 +92,6 @@ private:
     std::vector<Walker> walkers;
     std::vector<Body> bodies;
     std::vector<Disc> discs;
-    float cellSize = 1;
-    std::array<int, kGridSide * kGridSide> firstInCell{};  ///< The grid repeats without end.
 };
 
 }  // namespace zq::navigation

@@ -246,9 +246,9 @@ void GameManager::Spawn(const DeployInfo& deploy, Decimal time) {
         deploy.playerSide, deploy.armyName, deploy.armyLevel, position, deploy.showDeployCountDown);
 }
 
-void GameManager::AddFixRealPositionInfo(std::string armyName, Vector3 shiftPosition,
+void GameManager::AddFixRealPositionInfo(std::string_view armyName, Vector3 shiftPosition,
                                          Decimal timeAfterStart) {
-    fixRealPositionInfos.push_back({std::move(armyName), shiftPosition, timeAfterStart});
+    fixRealPositionInfos.push_back({units::ArmyName(armyName), shiftPosition, timeAfterStart});
 }
 
 void GameManager::FixRealPositionDataFromServer(std::span<const FixPositionData> fixes) {
@@ -258,7 +258,7 @@ void GameManager::FixRealPositionDataFromServer(std::span<const FixPositionData>
             Log::Warning("Dropped a position fix of the opponent: its shift or time is absurd");
             continue;
         }
-        fixRealPositionInfos.push_back({.armyName = fix.armyName,
+        fixRealPositionInfos.push_back({.armyName = units::ArmyName(fix.armyName),
                                         .shiftPosition = fix.shiftPosition.Mirrored(),
                                         .timeAfterStart = Decimal(fix.timeAfterStart),
                                         .isFromOpponent = true});
@@ -277,9 +277,10 @@ void GameManager::FixRealPositionCheck(Decimal now) {
 }
 
 void GameManager::Apply(const FixRealPositionInfo& fix, Decimal time) {
-    ReportLateness('F', fix.armyName, time - fix.timeAfterStart);
-    units::ArmyBase* army = ArmyContainer::Of(PlayerSide::player1).Find(fix.armyName);
-    if (!army) army = ArmyContainer::Of(PlayerSide::player2).Find(fix.armyName);
+    const std::string_view armyName = fix.armyName.Text();
+    ReportLateness('F', armyName, time - fix.timeAfterStart);
+    units::ArmyBase* army = ArmyContainer::Of(PlayerSide::player1).Find(armyName);
+    if (!army) army = ArmyContainer::Of(PlayerSide::player2).Find(armyName);
     if (!army) return;  // It has died since the fix was measured.
 
     auto* mover = dynamic_cast<units::MoveAttackArmy*>(army);
@@ -291,7 +292,7 @@ void GameManager::Apply(const FixRealPositionInfo& fix, Decimal time) {
     if (mover) mover->ShiftRealPosition(fix.shiftPosition);
 }
 
-void GameManager::ReportLateness(char kind, const std::string& armyName, Decimal lateness) {
+void GameManager::ReportLateness(char kind, std::string_view armyName, Decimal lateness) {
     if (lateness <= units::MyTime::decimalFixedDeltaTime) return;
     if (!data::UserInfoData::isTester() || ApplicationModel::instance()->isDebug) return;
 

@@ -8,6 +8,7 @@
 #include "engine/core/decimal.h"
 #include "engine/scene/component.h"
 #include "game/match/opponent_link.h"
+#include "game/units/army/army_name.h"
 #include "game/units/battlefield.h"
 
 namespace zq::match {
@@ -37,7 +38,7 @@ public:
 
     /// A shift of an army's simulated position that is to be made.
     struct FixRealPositionInfo {
-        std::string armyName;
+        units::ArmyName armyName;
         Vector3 shiftPosition;
         Decimal timeAfterStart;
         bool isFromOpponent = false;
@@ -81,7 +82,7 @@ public:
     void RemoveTestDataWithName(std::string_view name);
     const std::vector<DeployInfo>& DeployInfos() const { return deployInfos; }
 
-    void AddFixRealPositionInfo(std::string armyName, Vector3 shiftPosition,
+    void AddFixRealPositionInfo(std::string_view armyName, Vector3 shiftPosition,
                                 Decimal timeAfterStart);
     /// Queues the opponent's fixes. One that makes no sense is dropped with a warning.
     void FixRealPositionDataFromServer(std::span<const FixPositionData> fixes);
@@ -109,7 +110,7 @@ private:
     void CreateGeneral(PlayerSide side);
     void Spawn(const DeployInfo& deploy, Decimal time);
     void Apply(const FixRealPositionInfo& fix, Decimal time);
-    void ReportLateness(char kind, const std::string& armyName, Decimal lateness);
+    void ReportLateness(char kind, std::string_view armyName, Decimal lateness);
 
     Ref<SceneObject> loadingPage;
 

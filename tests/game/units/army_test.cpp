@@ -233,7 +233,7 @@ TEST(MoveAttackArmy, DriftIsFixedAxisByAxisAndOneFixAtATime) {
 
         ASSERT_EQ(field.match.fixes.size(), shift ? 1u : 0u);
         if (!shift) continue;
-        EXPECT_EQ(field.match.fixes[0].armyName, own->Name());
+        EXPECT_EQ(field.match.fixes[0].armyName.Text(), own->Name());
         EXPECT_EQ(field.match.fixes[0].shift, *shift);
     }
 }

@@ -38,7 +38,7 @@ void BareMatch::QueueMember(PlayerSide side, const std::string& armyName, int le
 }
 
 void BareMatch::ScheduleFix(const std::string& armyName, Vector3 shift) {
-    fixes.push_back({armyName, shift, clock + 1});
+    fixes.push_back({ArmyName(armyName), shift, clock + 1});
 }
 
 void BareMatch::FixedUpdate() {
@@ -67,7 +67,7 @@ void BareMatch::ApplyDueFixes() {
     std::erase_if(fixes, [this](const Fix& fix) {
         if (fix.due > clock) return false;
         for (const PlayerSide side : {player1, player2}) {
-            if (ArmyBase* army = ArmyContainer::Of(side).Find(fix.armyName)) {
+            if (ArmyBase* army = ArmyContainer::Of(side).Find(fix.armyName.Text())) {
                 static_cast<MoveAttackArmy*>(army)->ShiftRealPosition(fix.shift);
                 break;
             }

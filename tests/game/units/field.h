@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/units/army/army_container.h"
+#include "game/units/army/army_name.h"
 #include "game/units/army/move_attack_army.h"
 #include "game/units/generals/general_base.h"
 #include "game/units/towers/main_tower.h"
@@ -15,7 +16,7 @@ constexpr units::PlayerSide player2 = units::PlayerSide::player2;
 class BareMatch final : public Component, public units::Battlefield {
 public:
     struct Fix {
-        std::string armyName;
+        units::ArmyName armyName;
         Vector3 shift;
         Decimal due;
     };

@@ -17,6 +17,7 @@ struct Showing {
     const char* card;
     float x;
     float seconds[2];
+    float fallsAfter = 0;  ///< For a card that shows its rule only when it is destroyed.
 };
 
 constexpr render::PixelSize kTile{270, 480};
@@ -35,7 +36,7 @@ void SaveSheet(const std::string& name, const std::vector<Showing>& showings) {
     const int rows = (2 * int(showings.size()) + kColumns - 1) / kColumns;
     desktop::Snapshot sheet({kColumns * kTile.width, rows * kTile.height});
     int tile = 0;
-    for (const auto& [card, x, seconds] : showings) {
+    for (const auto& [card, x, seconds, fallsAfter] : showings) {
         ScreenApp phone(Field::ContentWithDummy(), {}, kTile);
         Field field(phone);
         SetUpView(phone);
@@ -45,7 +46,8 @@ void SaveSheet(const std::string& name, const std::vector<Showing>& showings) {
         field.Place("Tank", player2, {4.8f, 0, 4.4f});
         field.Step(3);
         const Decimal played = field.match.clock;
-        field.Place(card, player1, {x, 0, 3});
+        const Ref<ArmyBase> army = field.Place(card, player1, {x, 0, 3});
+        if (fallsAfter > 0) army->Invoke(fallsAfter, &ArmyBase::Die);
 
         std::vector<std::uint8_t> before;
         for (const float moment : seconds) {
@@ -72,7 +74,10 @@ TEST(ScreenUnits, SupportActions) {
                                   {"EMP", 3.5f, {2.36f, 3.4f}},
                                   {"Paratroopers", 1.5f, {2.2f, 3.5f}},
                                   {"Portal", 0.5f, {0.4f, 1.2f}},
-                                  {"HealPotion", 0, {1.8f, 2.3f}}});
+                                  {"ParatrooperSquad", 0.5f, {2.2f, 5.2f}},
+                                  {"TransportAircraft", 0.5f, {1.3f, 1.7f}},
+                                  {"HealPotion", 0, {1.8f, 2.3f}},
+                                  {"RagePotion", 0, {1.8f, 2.3f}}});
 }
 
 TEST(ScreenUnits, FieldObjects) {
@@ -103,6 +108,15 @@ TEST(ScreenUnits, AFallingTower) {
     }
     SaveScreen(sheet, "falling_tower");
     EXPECT_EQ(StarCollector::instance()->player2StarControll->starCount, 1);
+}
+
+TEST(ScreenUnits, CrewsAndRunners) {
+    SaveSheet("crews_and_runners", {{"APC", 1, {1.3f, 1.9f}, 1.4f},
+                                    {"FakeHeavyTank", 1, {1.3f, 1.9f}, 1.4f},
+                                    {"AssaultChopper", 1, {1.3f, 2.3f}, 1.4f},
+                                    {"Medic", 2.4f, {1.6f, 3.3f}},
+                                    {"SuicideSquad", 2, {1.8f, 2.8f}},
+                                    {"Seeker", 2, {1.8f, 2.8f}}});
 }
 
 TEST(ScreenUnits, SpecialArmies) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/animation/animator.h"
 #include "tests/game/units/field.h"
 
 namespace zq::test {
@@ -30,6 +31,32 @@ TEST(PowerUpMan, HisBonusDoesNotPileUpAndEndsWithHim) {
     man->Die();
     field.RunFor(1);
     EXPECT_EQ(near->damage, damage);
+}
+
+TEST(RobotMachineGun, ItsGunsRattleForAMomentAfterAShot) {
+    Field field;
+    const auto target = field.Dummy(player2, {2, 0, 0});
+    const auto robot = field.Ready("RobotMachineGun", player1, {});
+    const auto* gun =
+        robot->Object().FindChild("Body/Look/Muzzle2/Rattle")->GetComponent<animation::Animator>();
+    field.RunUntil([&] { return gun->IsActiveAndEnabled(); });
+    target->Die();
+    EXPECT_EQ(field.RunUntil([&] { return !gun->IsActiveAndEnabled(); }), 13);
+}
+
+TEST(BuildingArmyCollision, NotesBuildingsAndNothingElse) {
+    Field field;
+    field.Ready("Turret", player1, {});
+    field.Place("SuicideBomber", player1, {0.5f, 0, 0});
+    field.Step(2);
+    EXPECT_FALSE(field.phone.Log().Contains("TriggerEnter:"));
+
+    const auto camp = field.Place("SoldierCamp", player1, {0, 0, 1});
+    field.Step(2);
+    EXPECT_TRUE(field.phone.Log().Contains("TriggerEnter:" + camp->Name()));
+    camp->Object().SetPosition({0, 0, 5});
+    field.Step(2);
+    EXPECT_TRUE(field.phone.Log().Contains("OnTriggerExit:" + camp->Name()));
 }
 
 TEST(APC, ItsCrewClimbsOutInItsOwnersFrame) {

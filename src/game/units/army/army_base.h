@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory_resource>
+
 #include "engine/scene/component.h"
 #include "game/units/battlefield.h"
 
@@ -9,9 +11,13 @@ struct AudioClip;
 
 namespace zq::units {
 
+class ArmyBase;
 class ArmyContainer;
 class ArmyFigure;
 class HealthBarWithOneCanvas;
+
+/// What a search found, for use within the step. Its container lends the memory and reuses it.
+using ArmyList = std::pmr::vector<ArmyBase*>;
 
 /// Anything on the battlefield that has health: troops, vehicles, buildings, towers, and the
 /// markers of support actions. It holds the stats and the life that all of them share: start-up at
@@ -99,10 +105,10 @@ public:
     /// The rally point, a near enemy or, deep in the enemy's half, a tower. None means straight on.
     ArmyBase* getMoveTowardTarget() const;
     ArmyBase* FindClosestGameObject(const Towers& towers) const;
-    std::vector<ArmyBase*> GetMyArmysThatAroundMe(float range) const;
-    std::vector<ArmyBase*> GetOpponentArmysThatAroundMe(float range) const;
+    ArmyList GetMyArmysThatAroundMe(float range) const;
+    ArmyList GetOpponentArmysThatAroundMe(float range) const;
     /// The enemies that it may attack in the box between two opposite corners.
-    std::vector<ArmyBase*> GetBeAttackableArmysInArea(Vector3 corner, Vector3 otherCorner) const;
+    ArmyList GetBeAttackableArmysInArea(Vector3 corner, Vector3 otherCorner) const;
     static bool ArmyInThisArea(const ArmyBase& target, Vector3 corner, Vector3 otherCorner);
 
     /// Damages the enemies within `damageRange` of the point that it can hurt.
@@ -174,7 +180,7 @@ private:
     void Withdraw();
     void OnGameOver();
     Nearest FindNearestTarget() const;
-    std::vector<ArmyBase*> ArmysAroundMe(PlayerSide side, float range) const;
+    ArmyList ArmysAroundMe(PlayerSide side, float range) const;
     template <class Filter>
     void DamageAround(Vector3 point, Filter isHurt);
 

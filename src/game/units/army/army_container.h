@@ -1,11 +1,8 @@
 #pragma once
 
-#include "engine/scene/component.h"
-#include "game/units/player_side.h"
+#include "game/units/army/army_base.h"
 
 namespace zq::units {
-
-class ArmyBase;
 
 /// One side's armies that the rules can see, towers included, in the order of their creation. They
 /// are its object's children, and leave it at the moment they die or are removed.
@@ -18,14 +15,22 @@ public:
     /// The army whose object has that name, or none.
     ArmyBase* Find(std::string_view name) const;
 
+    /// The living armies that pass the test, in order. The list holds while they die one by one.
+    template <class Test>
+    ArmyList Select(Test passes) {
+        ArmyList found(&listMemory);
+        for (ArmyBase* army : armies) {
+            if (army->IsAlive() && passes(*army)) found.push_back(army);
+        }
+        return found;
+    }
+
     void Add(ArmyBase& army);
     void Remove(ArmyBase& army);
 
 private:
-    friend class ArmyBase;
-
     std::vector<ArmyBase*> armies;
-    std::vector<ArmyBase*> victims;  ///< Of the explosions under way; kept so that none allocates.
+    std::pmr::unsynchronized_pool_resource listMemory;
 };
 
 }  // namespace zq::units

@@ -89,31 +89,23 @@ ArmyBase* ArmyBase::FindClosestGameObject(const Towers& towers) const {
     return nearest.army;
 }
 
-std::vector<ArmyBase*> ArmyBase::ArmysAroundMe(PlayerSide side, float range) const {
-    std::vector<ArmyBase*> found;
-    for (ArmyBase* army : ArmyContainer::Of(side).Armies()) {
-        if (army->IsAlive() && army->GetDistance(realPosition) <= range) found.push_back(army);
-    }
-    return found;
+ArmyList ArmyBase::ArmysAroundMe(PlayerSide side, float range) const {
+    return ArmyContainer::Of(side).Select(
+        [&](const ArmyBase& army) { return army.GetDistance(realPosition) <= range; });
 }
 
-std::vector<ArmyBase*> ArmyBase::GetMyArmysThatAroundMe(float range) const {
+ArmyList ArmyBase::GetMyArmysThatAroundMe(float range) const {
     return ArmysAroundMe(playerSide, range);
 }
 
-std::vector<ArmyBase*> ArmyBase::GetOpponentArmysThatAroundMe(float range) const {
+ArmyList ArmyBase::GetOpponentArmysThatAroundMe(float range) const {
     return ArmysAroundMe(Opposite(playerSide), range);
 }
 
-std::vector<ArmyBase*> ArmyBase::GetBeAttackableArmysInArea(Vector3 corner,
-                                                            Vector3 otherCorner) const {
-    std::vector<ArmyBase*> found;
-    for (ArmyBase* enemy : GetTargetParent(playerSide).Armies()) {
-        if (enemy->IsAlive() && IsMyTarget(*enemy) && ArmyInThisArea(*enemy, corner, otherCorner)) {
-            found.push_back(enemy);
-        }
-    }
-    return found;
+ArmyList ArmyBase::GetBeAttackableArmysInArea(Vector3 corner, Vector3 otherCorner) const {
+    return GetTargetParent(playerSide).Select([&](const ArmyBase& enemy) {
+        return IsMyTarget(enemy) && ArmyInThisArea(enemy, corner, otherCorner);
+    });
 }
 
 bool ArmyBase::ArmyInThisArea(const ArmyBase& target, Vector3 corner, Vector3 otherCorner) {
@@ -121,20 +113,13 @@ bool ArmyBase::ArmyInThisArea(const ArmyBase& target, Vector3 corner, Vector3 ot
            IsBetween(target.realPosition.z, corner.z, otherCorner.z);
 }
 
-// The victims are collected first, because those that die leave the container. One death may set
-// off another explosion, which stacks its own victims on top of these.
+// The victims are collected first, because those that die leave the container.
 template <class Filter>
 void ArmyBase::DamageAround(Vector3 point, Filter isHurt) {
-    ArmyContainer& enemies = GetTargetParent(playerSide);
-    std::vector<ArmyBase*>& victims = enemies.victims;
-    const std::size_t first = victims.size();
-    for (ArmyBase* enemy : enemies.Armies()) {
-        if (enemy->GetDistance(point) <= damageRange && enemy->IsAlive() && isHurt(*enemy)) {
-            victims.push_back(enemy);
-        }
-    }
-    for (std::size_t i = first; i < victims.size(); ++i) DamageTarget(*victims[i], damage);
-    victims.resize(first);
+    const ArmyList victims = GetTargetParent(playerSide).Select([&](const ArmyBase& enemy) {
+        return enemy.GetDistance(point) <= damageRange && isHurt(enemy);
+    });
+    for (ArmyBase* victim : victims) DamageTarget(*victim, damage);
 }
 
 void ArmyBase::Explode(Vector3 point) {

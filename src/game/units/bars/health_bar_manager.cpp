@@ -30,7 +30,7 @@ void HealthBarManager::AddBar() {
 HealthBarWithOneCanvas& HealthBarManager::GetHealthBar() {
     if (objectPool.empty()) AddBar();
     HealthBarWithOneCanvas& bar = *objectPool.front();
-    objectPool.pop_front();
+    objectPool.erase(objectPool.begin());
     bar.Object().SetActive(true);
     bar.OnObjectSpawn();
     return bar;

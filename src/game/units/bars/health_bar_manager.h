@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-
 #include "engine/scene/component.h"
 
 namespace zq::units {
@@ -23,7 +21,7 @@ private:
 
     int poolSize = 10;
     const Template* healthBarPrefab = nullptr;
-    std::deque<Ref<HealthBarWithOneCanvas>> objectPool;
+    std::vector<Ref<HealthBarWithOneCanvas>> objectPool;
 };
 
 }  // namespace zq::units

@@ -30,7 +30,7 @@ public:
     void SetTargetPosition(Vector3 position) override {
         targetPosition = position.WithY(0);
         GetComponent<physics::Rigidbody>()->velocity = BallisticVel(targetPosition, kLaunchDegrees);
-        StartRoutine(AwaitLanding());
+        landingCheck = InvokeRepeating(0.3f, 0.1f, [this] { CheckLanding(); });
     }
 
 private:
@@ -47,13 +47,15 @@ private:
         return way.WithY(distance * slope).Normalized() * launchSpeed;
     }
 
-    Routine AwaitLanding() {
-        co_await Seconds(0.3f);
-        while (Position().y >= 0) co_await Seconds(0.1f);
+    void CheckLanding() {
+        if (Position().y >= 0) return;
+        landingCheck.Stop();
         // By now it is under the ground, where no one would see it burst.
         Object().SetPosition(targetPosition);
         HitTarget();
     }
+
+    Task landingCheck;
 };
 REGISTER_COMPONENT(ArtilleryBullet, BulletBase)
 
@@ -112,20 +114,17 @@ public:
     void SetTargetPosition(Vector3 position) override {
         targetPosition = position.WithY(0);
         phase = Phase::Waiting;
-        StartRoutine(Steer());
+        Invoke(launchDelay, [this] { Steer(Phase::Climbing, Position() + kUp); });
+        Invoke(launchDelay + heatTime, [this] { Steer(Phase::Diving, targetPosition); });
         Invoke(fireAudioDelay, [this] { PlaySound(fireAudioClip); });
     }
 
 private:
     enum class Phase { Waiting, Climbing, Diving };
 
-    Routine Steer() {
-        co_await Seconds(launchDelay);
-        Object().LookAt(Position() + kUp);
-        phase = Phase::Climbing;
-        co_await Seconds(heatTime);
-        Object().LookAt(targetPosition);
-        phase = Phase::Diving;
+    void Steer(Phase next, Vector3 point) {
+        Object().LookAt(point);
+        phase = next;
     }
 
     void Update(float seconds) override {

@@ -98,28 +98,37 @@ private:
 };
 REGISTER_COMPONENT(FlameTrooper, MoveAttackArmy)
 
-/// Its guns rattle for a moment at each shot.
-class RobotMachineGun final : public MoveAttackArmy {
+/// Passes the moment of the shot from an animation below a flame trooper on to him.
+class FlameTrooperModle final : public Component {
 public:
-    static void Describe(Fields<RobotMachineGun>& fields) {
-        fields.Add("gun1Animator", &RobotMachineGun::gun1Animator).Required();
-        fields.Add("gun2Animator", &RobotMachineGun::gun2Animator).Required();
-        fields.Action("StartFire", &RobotMachineGun::StartFire);
-        fields.Action("StopFire", &RobotMachineGun::StopFire);
+    static void Describe(Fields<FlameTrooperModle>& fields) {
+        fields.Add("flameTrooper", &FlameTrooperModle::flameTrooper).Required();
+        fields.Action("FireFlame", &FlameTrooperModle::FireFlame);
     }
 
 private:
-    static constexpr float kRattleSeconds = 0.5f;
+    void FireFlame() { flameTrooper->FireFlame(); }
 
-    void AnimationAttack() override {
-        MoveAttackArmy::AnimationAttack();
-        StartFire();
-        rattleEnd.Stop();
-        rattleEnd = Invoke(kRattleSeconds, &RobotMachineGun::StopFire);
+    Ref<FlameTrooper> flameTrooper;
+};
+REGISTER_COMPONENT(FlameTrooperModle)
+
+/// Sits on a model with two guns, and switches their rattle on and off.
+class RobotMachineGunFirAnimationControl final : public Component {
+public:
+    using Control = RobotMachineGunFirAnimationControl;
+
+    static void Describe(Fields<Control>& fields) {
+        fields.Add("gun1Animator", &Control::gun1Animator).Required();
+        fields.Add("gun2Animator", &Control::gun2Animator).Required();
+        fields.Action("StartFire", &Control::StartFire);
+        fields.Action("StopFire", &Control::StopFire);
     }
 
     void StartFire() { SwitchGuns(true); }
     void StopFire() { SwitchGuns(false); }
+
+private:
     void SwitchGuns(bool on) {
         gun1Animator->Object().SetActive(on);
         gun2Animator->Object().SetActive(on);
@@ -127,6 +136,27 @@ private:
 
     Ref<animation::Animator> gun1Animator;
     Ref<animation::Animator> gun2Animator;
+};
+REGISTER_COMPONENT(RobotMachineGunFirAnimationControl)
+
+/// Its guns rattle for a moment at each shot.
+class RobotMachineGun final : public MoveAttackArmy {
+public:
+    static void Describe(Fields<RobotMachineGun>& fields) {
+        fields.Add("guns", &RobotMachineGun::guns).Required();
+    }
+
+private:
+    static constexpr float kRattleSeconds = 0.5f;
+
+    void AnimationAttack() override {
+        MoveAttackArmy::AnimationAttack();
+        guns->StartFire();
+        rattleEnd.Stop();
+        rattleEnd = Invoke(kRattleSeconds, [this] { guns->StopFire(); });
+    }
+
+    Ref<RobotMachineGunFirAnimationControl> guns;
     Task rattleEnd;
 };
 REGISTER_COMPONENT(RobotMachineGun, MoveAttackArmy)
@@ -156,7 +186,17 @@ private:
 };
 REGISTER_COMPONENT(LighteningTurret, BuildingArmy)
 
-/// A turret with no rule of its own: its template's shells make it what it is.
+// These have no rule of their own: their templates' weapons make them what they are.
+
+class KnifeMan final : public MoveAttackArmy {};
+REGISTER_COMPONENT(KnifeMan, MoveAttackArmy)
+
+class Grenadier final : public MoveAttackArmy {};
+REGISTER_COMPONENT(Grenadier, MoveAttackArmy)
+
+class TheSledgehammer final : public MoveAttackArmy {};
+REGISTER_COMPONENT(TheSledgehammer, MoveAttackArmy)
+
 class Artillery final : public BuildingArmy {};
 REGISTER_COMPONENT(Artillery, BuildingArmy)
 

@@ -19,14 +19,10 @@ protected:
     virtual void BombHit() = 0;
 
     /// Goes by where the armies are shown, from centre to centre.
-    std::vector<ArmyBase*> ArmiesInReach(PlayerSide side) const {
-        std::vector<ArmyBase*> found;
-        for (ArmyBase* army : ArmyContainer::Of(side).Armies()) {
-            if (army->IsAlive() && Distance(army->Position(), Position()) <= damageRange) {
-                found.push_back(army);
-            }
-        }
-        return found;
+    ArmyList ArmiesInReach(PlayerSide side) const {
+        return ArmyContainer::Of(side).Select([this](const ArmyBase& army) {
+            return Distance(army.Position(), Position()) <= damageRange;
+        });
     }
 
 private:
