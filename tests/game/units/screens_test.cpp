@@ -75,7 +75,7 @@ TEST(ScreenUnits, SupportActions) {
                                   {"Paratroopers", 1.5f, {2.2f, 3.5f}},
                                   {"Portal", 0.5f, {0.4f, 1.2f}},
                                   {"ParatrooperSquad", 0.5f, {2.2f, 5.2f}},
-                                  {"TransportAircraft", 0.5f, {1.3f, 1.7f}},
+                                  {"TransportAircraft", 2.2f, {1.1f, 1.9f}},
                                   {"HealPotion", 0, {1.8f, 2.3f}},
                                   {"RagePotion", 0, {1.8f, 2.3f}}});
 }
@@ -111,12 +111,12 @@ TEST(ScreenUnits, AFallingTower) {
 }
 
 TEST(ScreenUnits, CrewsAndRunners) {
-    SaveSheet("crews_and_runners", {{"APC", 1, {1.3f, 1.9f}, 1.4f},
-                                    {"FakeHeavyTank", 1, {1.3f, 1.9f}, 1.4f},
+    SaveSheet("crews_and_runners", {{"APC", 1.8f, {0.9f, 2.3f}, 1},
+                                    {"FakeHeavyTank", 1.8f, {0.9f, 2.3f}, 1},
                                     {"AssaultChopper", 1, {1.3f, 2.3f}, 1.4f},
-                                    {"Medic", 2.4f, {1.6f, 3.3f}},
+                                    {"Medic", 2.4f, {1.6f, 2.3f}},
                                     {"SuicideSquad", 2, {1.8f, 2.8f}},
-                                    {"Seeker", 2, {1.8f, 2.8f}}});
+                                    {"Seeker", -2.5f, {3.2f, 4.5f}}});
 }
 
 TEST(ScreenUnits, SpecialArmies) {

@@ -49,8 +49,11 @@ public:
 
 private:
     static constexpr float kSecondsBetweenPulses = 0.5f;
+    /// Room for the densest crowd, so that no pulse allocates within the simulation step.
+    static constexpr std::size_t kMostNeighbours = 256;
 
     void StartUp() override {
+        powerUpArmys.reserve(kMostNeighbours);
         MoveAttackArmy::StartUp();
         FixedUpdateTickManager::instance()->AddTickObject(*this);
     }
