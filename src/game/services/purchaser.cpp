@@ -86,7 +86,8 @@ void Purchaser::BuyProductID(std::string_view productId) {
 
 void Purchaser::RestorePurchases() const {
     if (!isInitialized) return Log::Info("RestorePurchases FAIL. Not initialized.");
-    Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = Linux");
+    Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = {}",
+              GetDevice<AppPlatform>().Name());
 }
 
 void Purchaser::ProcessPurchase(const outside::Purchase& purchase) {

@@ -1,4 +1,5 @@
 #include "engine/core/app_platform.h"
+#include "engine/online/room_service.h"
 #include "engine/outside/accounts.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
@@ -62,15 +63,10 @@ private:
                 // Without an auth code the back-end cannot be told, so nothing is linked.
                 if (!signIn.isSignedIn || signIn.credential.empty()) return;
                 const std::string& redirect = GetDevice<AppPlatform>().settings.redirectAddress;
-                BackendRequest::GameServicesLogin(signIn.credential, redirect, signIn.displayName)
-                    .Send(*this, &SocialConnectionManager::OnGameServicesLinked);
+                SendLink(BackendRequest::GameServicesLogin(signIn.credential, redirect,
+                                                           signIn.displayName),
+                         &GamePreferences::SetDoesGooglePlayConnect);
             }));
-    }
-
-    void OnGameServicesLinked(const BackendAnswer& answer) {
-        if (answer.HasErrors()) return;
-        GamePreferences::SetDoesGooglePlayConnect(true);
-        CheckDidSwitchAccount(answer.userId);
     }
 
     void ClickFacebookConnection() {
@@ -94,26 +90,33 @@ private:
 
     void OnSocialLogin(const SignIn& signIn) {
         if (!signIn.isSignedIn) return Log::Warning("The social login failed: {}", signIn.error);
-        BackendRequest::SocialNetworkLogin(signIn.credential)
-            .Send(*this, &SocialConnectionManager::OnSocialLinked);
+        SendLink(BackendRequest::SocialNetworkLogin(signIn.credential),
+                 &GamePreferences::SetDoesFacebookConnect);
     }
 
-    void OnSocialLinked(const BackendAnswer& answer) {
-        if (answer.HasErrors()) {
-            return Log::Warning("The social link failed: {}", answer.errors.ToString());
-        }
-        GamePreferences::SetDoesFacebookConnect(true);
-        CheckDidSwitchAccount(answer.userId);
+    void SendLink(const BackendRequest& request, void (*setLinked)(bool)) {
+        const auto onAnswer = [setLinked, block = Ref(this)](const BackendAnswer& answer) {
+            if (answer.HasErrors()) {
+                return Log::Warning("The account link failed: {}", answer.errors.ToString());
+            }
+            setLinked(true);
+            CheckDidSwitchAccount(answer.userId);
+            if (block) block->UpdateUI();
+        };
+        // The model owns the answer: the login changes hands even if the menu has gone by then.
+        request.Send(*data::ApplicationModel::instance(), onAnswer);
     }
 
-    void CheckDidSwitchAccount(const std::string& userId) {
-        if (userId == GamePreferences::GetUserId()) return UpdateUI();
+    static void CheckDidSwitchAccount(const std::string& userId) {
+        if (userId == GamePreferences::GetUserId()) return;
         // No device login follows, and with the old id a switch back would go unnoticed.
         GamePreferences::SetUserId(userId);
         SwitchAccount();
     }
 
-    void SwitchAccount() {
+    /// Ends a search or a battle too, whose result would go to a player who did not fight it.
+    static void SwitchAccount() {
+        GetDevice<online::RoomService>().LeaveRoom();
         data::ApplicationModel::instance()->ResetAllData();
         GamePreferences::SetDidSwitchAccount(true);
         SceneLoader::Get().Load("Main");

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/camera.h"
+#include "game/debug/debug_info_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/units/army/army_container.h"
 #include "tests/game/match/battle.h"
@@ -152,6 +153,17 @@ TEST(ScreenTester, Settings) {
         game.Start();
         game.player.Tap("Header/Profile");
         game.Save("tester-settings");
+    });
+}
+
+TEST(ScreenTester, ResultPanel) {
+    test::ForEachLanguageAndSize([](test::PageShots& game) {
+        test::Battle battle(game.phone, {.prepare = [] { UserInfoData::isTester() = true; }});
+        battle.RunUntilPlay();
+        battle.Fell(units::PlayerSide::player2, 1);
+        game.player.WaitForControl("ResultPage/Ok", 15);
+        DebugInfoManager::instance()->ReceiveOpponentGameResult({0, 0, 0, 1320.5f, 4000, 2500});
+        game.Save("tester-result", 2);
     });
 }
 

@@ -165,6 +165,25 @@ TEST_F(TheTutorial, LetsALoserGoAndWaitsForTheFirstChest) {
     EXPECT_EQ(UserInfoData::level(), 2);
 }
 
+TEST(BattleTutorial, KeepsOutOfDebugBattles) {
+    for (const char* scene : {"PlayGame1", "FakeBattle"}) {
+        SCOPED_TRACE(scene);
+        test::TestApp phone;
+        test::Driver player(phone);
+        const auto seesHint = [&] { return player.Sees("Hole"); };
+        phone.LoadScene(scene);
+        player.WaitForControl("Cards/Slot1");
+        EXPECT_FALSE(phone.RunUntil(seesHint, 8));
+        Fell(phone, units::PlayerSide::player2, 1);
+        EXPECT_FALSE(phone.RunUntil(seesHint, 10));
+
+        using namespace data::guide_marks;
+        for (const std::string_view mark : {kChooseCard, kDestroyTower, kGameOverOk}) {
+            EXPECT_FALSE(GamePreferences::GetGuideState(mark)) << mark;
+        }
+    }
+}
+
 /// What goes wrong just before the tap at a guide.
 struct Mishap {
     const char* guide;

@@ -11,7 +11,7 @@
 #include "tests/game/match/battle.h"
 #include "tests/game/menu/backend_mirror.h"
 #include "tests/support/menu_app.h"
-#include "tests/support/screen_app.h"
+#include "tests/support/page_shots.h"
 
 namespace zq::test {
 namespace {
@@ -177,6 +177,23 @@ TEST_P(AccountLinks, AnAccountMovesToASecondProfileButNotByItsNameAlone) {
     ExpectModelMatchesBackend(second.phone);
 }
 
+TEST_P(AccountLinks, AnAnswerThatComesDuringABattleStillSwitchesTheAccount) {
+    const auto server = SimulatedServer::Make();
+    server->EditPlayer(1, [](server::Player& stored) { stored.gems = 777; });
+    LinkingPhone(*server, 1).SignIn(GetParam(), "correct horse");
+    LinkingPhone second(*server, 2);
+    server->SetHealth(SimulatedServer::Health::Stalling);
+    second.SignIn(GetParam(), "correct horse");
+    second.player.Tap("HomeTab/BattleButton");
+    second.player.WaitForControl("Cards/Slot1", 30);
+
+    server->SetHealth(SimulatedServer::Health::Up);
+    WaitForMenu(second.phone);
+
+    EXPECT_EQ(UserInfoData::gem(), 777);
+    ExpectModelMatchesBackend(second.phone);
+}
+
 TEST(AccountLink, ASwitchBackToTheFirstAccountIsNoticed) {
     const auto server = SimulatedServer::Make();
     server->EditPlayer(1, [](server::Player& stored) { stored.gems = 777; });
@@ -210,21 +227,34 @@ TEST(AccountLink, ASignInWithoutAnAuthCodeLinksNothing) {
     EXPECT_EQ(game.player.TextOf("LinksPage/GameServices/Caption"), "Not connected");
 }
 
-TEST(ScreenSignIn, InEveryLanguage) {
-    for (const auto language :
-         {data::LanguageCode::en, data::LanguageCode::fr, data::LanguageCode::tw}) {
-        ScreenApp phone(ContentWithLinks());
-        Driver player(phone);
-        GamePreferences::SetLanguageCode(language);
-        StartGame(phone);
-        phone.Spawn("LinksPage");
-        phone.Screenshot(fmt::format("links_{}", NameOf(language)));
-        player.Tap("LinksPage/SocialNetwork/Link");
-        player.WaitForControl("Passphrase");
-        player.Type("Ada");
-        phone.Screenshot(fmt::format("sign_in_{}", NameOf(language)));
-        EXPECT_EQ(Time::Scale(), 0);
-    }
+TEST(ScreenServices, EveryPageInEveryLanguage) {
+    ForEachLanguageAndSize([](PageShots& game) {
+        Driver& player = game.player;
+        game.Start();
+        player.Tap("SettingsButton");
+        for (const std::string service : {"GameServices", "SocialNetwork"}) {
+            player.Tap("SettingsPage/" + service + "/Link");
+            player.WaitForControl("Passphrase");
+            EXPECT_EQ(Time::Scale(), service == "SocialNetwork" ? 0 : 1);
+            game.Save("sign-in-" + service);
+            player.Type("Ada");
+            player.Tap("Passphrase");
+            player.Type("correct horse");
+            player.Tap("Body/Confirm");
+        }
+        game.Save("settings-linked");
+
+        Battle battle(game.phone, {.prepare = [] {
+                          while (GamePreferences::GetFinishGameTimes() < 3)
+                              GamePreferences::IncreaseFinishGameTimes();
+                      }});
+        battle.RunUntilPlay();
+        battle.Fell(units::PlayerSide::player2, 1);
+        player.Tap("ResultPage/Ok", 15);
+        game.Save("interstitial");
+        player.WaitForControl("InterstitialAdSheet/Finish");
+        game.Save("interstitial-over");
+    });
 }
 
 }  // namespace

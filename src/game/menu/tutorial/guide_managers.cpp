@@ -91,6 +91,8 @@ private:
     using Self = GamePlayerGuideManager;
 
     void Start() override {
+        // A debug battle must not use up the lesson of the profile's real player.
+        if (data::ApplicationModel::Instance()->isDebug) return;
         Event<>& gameOver = match::GameOverManager::instance()->gameOverDelegate;
         if (!GamePreferences::GetGuideState(kChooseCard) &&
             !GamePreferences::GetGuideState(kDestroyTower)) {

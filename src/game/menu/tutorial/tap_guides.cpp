@@ -101,8 +101,11 @@ private:
         }
         const ui::Button* covered = CoveredButton();
         const bool canBeTapped = IsCoveredButtonInReach() && (!covered || covered->interactable);
-        canBeTapped&& data::UserInfoData::level() >= fromPlayerLevel ? ShowGuide()
-                                                                     : HideThisGuide();
+        if (!canBeTapped || data::UserInfoData::level() < fromPlayerLevel) {
+            HideThisGuide();
+        } else {
+            ShowGuide();
+        }
     }
 
     /// Whether a finger would get to it, if this guide were not in the way.
