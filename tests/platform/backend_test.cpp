@@ -230,7 +230,7 @@ TEST_P(BackendRules, BoxesHoldWhatTheirPagePromises) {
 }
 
 TEST_P(BackendRules, FreeBoxesComeOnATimerAndInTheEndGiveEveryCard) {
-    const std::size_t everyCard = User()["cards"].Items().size();
+    const std::size_t everyCard = me.Event("GetUserData")["cards"].Items().size();
     std::set<std::string> found;
     for (int box = 0; box < 5000 && found.size() < everyCard; ++box) {
         if (box % 100 == 0) me.LogIn("me");
