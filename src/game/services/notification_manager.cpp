@@ -1,5 +1,7 @@
 #include "game/services/notification_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/app_platform.h"
 #include "engine/outside/notifications.h"
 #include "engine/scene/register.h"
@@ -13,6 +15,7 @@ namespace zq::services {
 namespace {
 
 using data::GamePreferences;
+using data::TreasureBoxManager;
 using outside::NotificationChannel;
 using outside::Notifications;
 
@@ -21,14 +24,22 @@ constexpr const char* kSmallIcon = "icon_0";
 constexpr const char* kReminder = "forgot_unlock_chest";
 constexpr int kReminderSeconds = 600;
 
-bool BoxesWaitAndNoneUnlocks() {
-    bool anyWaits = false;
-    for (const auto& box : data::TreasureBoxManager::instance()->GetTreasureBoxs()) {
-        if (!box || box->name.empty()) continue;
-        if (box->GetStatus() == data::TreasureBox::Status::Unlocking) return false;
-        anyWaits = true;
-    }
-    return anyWaits;
+void RegisterNotificationChannel() {
+    GetDevice<Notifications>().RegisterChannel({kChannelId, "Default Channel",
+                                                NotificationChannel::Importance::High,
+                                                "Generic notifications"});
+}
+
+bool HasTreasureBoxUnlocking() {
+    return std::ranges::any_of(
+        TreasureBoxManager::instance()->GetTreasureBoxs(), [](const auto& box) {
+            return box && box->GetStatus() == data::TreasureBox::Status::Unlocking;
+        });
+}
+
+bool AllSlotsAreEmpty() {
+    return std::ranges::all_of(TreasureBoxManager::instance()->GetTreasureBoxs(),
+                               [](const auto& box) { return !box || box->name.empty(); });
 }
 
 }  // namespace
@@ -36,9 +47,7 @@ bool BoxesWaitAndNoneUnlocks() {
 REGISTER_COMPONENT(NotificationManager)
 
 void NotificationManager::Start() {
-    GetDevice<Notifications>().RegisterChannel({kChannelId, "Default Channel",
-                                                NotificationChannel::Importance::High,
-                                                "Generic notifications"});
+    RegisterNotificationChannel();
     GetDevice<AppPlatform>().pauseChanged.Subscribe(*this, &NotificationManager::OnPause);
     GetDevice<AppPlatform>().focusChanged.Subscribe(*this, &NotificationManager::OnFocus);
     // To start the game is to return to it.
@@ -76,7 +85,8 @@ void NotificationManager::Unschedule(std::string_view idKey) {
 void NotificationManager::OnPause(bool paused) {
     // On a phone an interstitial pauses the app, though the player has not left.
     if (!paused || AdManager::instance()->IsIntertitialAdShowed()) return;
-    if (BoxesWaitAndNoneUnlocks()) Schedule(kReminder, kReminder, kReminderSeconds);
+    if (HasTreasureBoxUnlocking() || AllSlotsAreEmpty()) return;
+    Schedule(kReminder, kReminder, kReminderSeconds);
 }
 
 void NotificationManager::OnFocus(bool focused) {

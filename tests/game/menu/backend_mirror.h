@@ -9,8 +9,8 @@
 
 namespace zq::test {
 
-/// The phone applies each change to its model by itself. This fails the test unless its cards,
-/// currencies, level and boxes are those of a fresh "GetUserData".
+/// The phone applies each change to its model by itself. This fails the test unless its name,
+/// cards, currencies, level and boxes are those of a fresh "GetUserData".
 inline void ExpectModelMatchesBackend(TestApp& phone) {
     const App::Scope running(phone.app);
     data::ApplicationModel& model = *data::ApplicationModel::instance();
@@ -20,6 +20,7 @@ inline void ExpectModelMatchesBackend(TestApp& phone) {
     });
     ASSERT_TRUE(phone.RunUntil([&] { return fresh.has_value(); }));
 
+    EXPECT_EQ(model.userInfo.name, fresh->userInfo.name);
     EXPECT_EQ(model.userInfo.gem, fresh->userInfo.gem);
     EXPECT_EQ(model.userInfo.coin, fresh->userInfo.coin);
     EXPECT_EQ(model.userInfo.level, fresh->userInfo.level);

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "engine/animation/animator.h"
 #include "engine/ui/canvas.h"
 #include "game/match/game_manager.h"
 #include "game/menu/boxes/box_kinds.h"
+#include "game/menu/boxes/chest_model.h"
 #include "game/units/towers/main_tower.h"
 #include "platform/sandbox/kept_notifications.h"
 #include "tests/game/menu/backend_mirror.h"
@@ -209,6 +211,25 @@ TEST(Boxes, AnEarlyTapBringsTheFirstCardForwardAndNoSecondFollowsByItself) {
     const std::string left = game.player.TextOf("CardsLeft");
     game.phone.RunFor(3);
     EXPECT_EQ(game.player.TextOf("CardsLeft"), left);
+}
+
+TEST(Boxes, AChestComesShutEachTimeAndOpensClosesAndShakes) {
+    BoxOwner game({{{"small_box", 1, 1}, {"small_box", 1, 1}}});
+    game.player.Tap("Slot1");
+    game.TakePrizes();
+    game.player.Tap("Slot2");
+    SceneObject& chest = game.player.WaitFor("Stage/Chests/small_box");
+    const auto isSoonIn = [&](const char* state, float seconds) {
+        game.phone.RunFor(seconds);
+        return chest.GetComponent<animation::Animator>()->IsInState(state);
+    };
+    EXPECT_TRUE(isSoonIn("Drop", 0.5f));
+    EXPECT_TRUE(isSoonIn("Opened", 4));
+    chest.GetComponent<menu::ChestModel>()->Close();
+    EXPECT_TRUE(isSoonIn("Closed", 0.5f));
+    chest.GetComponent<menu::ChestModel>()->Shake();
+    EXPECT_TRUE(isSoonIn("Shake", 0.1f));
+    EXPECT_TRUE(isSoonIn("Closed", 0.5f));
 }
 
 TEST(Boxes, ADoubleTapPaysOnce) {

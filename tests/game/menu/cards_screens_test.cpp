@@ -47,5 +47,19 @@ TEST(ScreenCards, SavesEveryPage) {
     });
 }
 
+TEST(ScreenCards, PagesWithLittleToShow) {
+    test::ForEachLanguageAndSize([](test::PageShots& game) {
+        game.Start();
+        game.player.Tap("RankingButton");
+        game.Save("ranking-alone");
+        game.player.Tap("RankingPage/Close");
+        data::GamePreferences::SetDeckCard(1, data::Card::Type::General, 0, "Retired");
+        game.player.Tap("CardsButton");
+        game.Save("cards-deck-gap", 1);
+        game.player.Tap("DeckPage/Army4");
+        game.Save("cards-swap-none");
+    });
+}
+
 }  // namespace
 }  // namespace zq::menu

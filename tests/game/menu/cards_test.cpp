@@ -111,17 +111,21 @@ TEST_F(Cards, ASwapChangesOnlyTheChosenDeckAndTheBackendFollows) {
     EXPECT_EQ(player.TextOf("Army4/CardName"), "Tank");
     EXPECT_THAT(ServerDeck(), ElementsAre("Wilson", "Soldiers", "Sergeant", "SoldierCamp", "Tank",
                                           "RobotRoller", "IronGiant", "RobotEmok", "Bomber"));
+    test::ExpectModelMatchesBackend(phone);
 
     player.Tap("Deck1");
     EXPECT_EQ(player.TextOf("GeneralName"), "Nelson");
     EXPECT_EQ(ServerDeck().at(4), "Sniper");
     test::ExpectModelMatchesBackend(phone);
 
-    server->SetHealth(Health::Failing);
-    player.Tap("Deck2");
-    EXPECT_EQ(ServerDeck().at(4), "Sniper");
-    EXPECT_EQ(player.TextOf("Army4/CardName"), "Tank");
-    EXPECT_FALSE(player.Sees("ServerErrorPage"));
+    for (const Health health : {Health::Failing, Health::Stalling}) {
+        server->SetHealth(health);
+        player.Tap("Deck2");
+        phone.RunFor(6);
+        EXPECT_EQ(ServerDeck().at(4), "Sniper");
+        EXPECT_EQ(player.TextOf("Army4/CardName"), "Tank");
+        EXPECT_FALSE(player.Sees("ServerErrorPage"));
+    }
 }
 
 TEST_F(Cards, ASlotThatNamesAnUnknownCardShowsEmptyAndCanBeFilled) {

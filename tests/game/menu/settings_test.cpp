@@ -183,6 +183,7 @@ TEST(Ranking, ListsTheWorldOrTheCountryAndNeverAMixOfBoth) {
     EXPECT_EQ(names.front()->GetComponent<ui::Label>()->color, Color::Rgb(0x000000));
     EXPECT_EQ(names.back()->GetComponent<ui::Label>()->color, Color::Rgb(0xff0000));
     EXPECT_EQ(game.player.TextOf("RankingRow/Medals"), "1450");
+    test::ExpectModelMatchesBackend(game.phone);
 }
 
 TEST(Rating, IsAskedForAtTheFiftyFirstStartAndAgainOnlyAfterLater) {

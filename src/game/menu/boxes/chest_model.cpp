@@ -14,12 +14,16 @@ void ChestModel::Describe(Fields<ChestModel>& fields) {
 }
 
 void ChestModel::Open() {
-    animator->SetTrigger("Open");
+    animator->SetBool("isOpened", true);
     framework::SoundManager::PlayOneShotClip(shakeClip);
 }
 
+void ChestModel::Shake() { animator->SetTrigger("Shake"); }
+
+void ChestModel::Close() { animator->SetBool("isOpened", false); }
+
 void ChestModel::DealCard() {
-    if (animator->IsInState("Shake")) return animator->Play("Burst");
+    if (animator->IsInState("Rattle")) return animator->Play("Burst");
     animator->SetTrigger("Deal");
 }
 

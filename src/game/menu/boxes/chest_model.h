@@ -18,6 +18,9 @@ public:
 
     /// Rattles, then bursts open.
     void Open();
+    /// Jolts the chest and leaves it shut.
+    void Shake();
+    void Close();
     /// Flings out a card. A chest that is still shut bursts open at once instead.
     void DealCard();
 
