@@ -19,6 +19,7 @@ REGISTER_COMPONENT(Camera)
 
 void Stage::Describe(Fields<Stage>& fields) {
     fields.Add("picture", &Stage::picture).Required().Shorthand();
+    fields.Add("ambient", &Stage::ambient);
 }
 
 Pose Stage::PoseOf(const SceneObject& object) const {

@@ -18,7 +18,8 @@ public:
     /// Where an object below the stage is drawn, measured from the stage.
     Pose PoseOf(const SceneObject& object) const;
 
-    std::string picture;  ///< The name by which an image shows it.
+    std::string picture;   ///< The name by which an image shows it.
+    bool ambient = false;  ///< Slow decoration, which is drawn less often while the player rests.
 };
 
 /// Looks along its object's +z. Screen points are pixels from the bottom left of the display,

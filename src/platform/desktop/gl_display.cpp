@@ -1,5 +1,6 @@
 #include "platform/desktop/gl_display.h"
 
+#include <limits>
 #include <optional>
 
 #include "engine/animation/animator.h"
@@ -17,6 +18,18 @@ namespace {
 constexpr Color kEmptyScreen = Color::Rgb(0x16294a);
 constexpr int kLeastQualityToSmooth = 2;
 
+/// Decoration slows down while the player rests, and at last stands still.
+int FramesPerAmbientPicture(std::int64_t restingFrames) {
+    struct Pace {
+        int afterFrames, framesPerPicture;
+    };
+    constexpr Pace kPaces[] = {{720, std::numeric_limits<int>::max()}, {180, 3}, {45, 2}};
+    for (const Pace& pace : kPaces) {
+        if (restingFrames >= pace.afterFrames) return pace.framesPerPicture;
+    }
+    return 1;
+}
+
 }  // namespace
 
 /// All that lives in the OpenGL context.
@@ -31,6 +44,7 @@ struct GlDisplay::Painter {
             target->antiAliased == antiAliased)
             return;
         target.emplace(format, size.width, size.height, antiAliased);
+        page.reset();
         if (offscreen) surface.emplace(format, size.width, size.height);
     }
 
@@ -50,16 +64,37 @@ struct GlDisplay::Painter {
         DrawView(view, size);
     }
 
-    void DrawInterface(render::PixelSize size) {
-        Fit(size);
+    bool DrawInterface(render::PixelSize size, GLuint framebuffer, bool holdsLastFrame) {
         if (!interfacePass) interfacePass.emplace(GetDevice<Fonts>());
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return interfacePass->Draw(interface, size, holdsLastFrame,
+                                   [&](const std::string& name, render::PixelSize shown) {
+                                       const UiBatch::Source source = pictures.Find(name, shown);
+                                       glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+                                       return source;
+                                   });
+    }
+
+    void DrawSceneAndInterface(render::PixelSize size) {
+        page.reset();
+        DrawScene(size);
+        if (!interface.items.empty()) DrawInterface(size, Output(), false);
+    }
+
+    /// For an interface that hides the scene. False when it has not changed.
+    bool UpdatePage(render::PixelSize size) {
+        Fit(size);
+        const bool isKept = page.has_value();
+        if (!isKept) page.emplace(format, size.width, size.height);
+        return DrawInterface(size, page->framebuffer, isKept);
+    }
+
+    void ShowPage() {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, page->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Output());
+        glBlitFramebuffer(0, 0, page->width, page->height, 0, 0, page->width, page->height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, Output());
-        interfacePass->Draw(interface, size.width, size.height,
-                            [&](const std::string& name, int width, int height) {
-                                const GLuint texture = pictures.Find(name, {width, height});
-                                glBindFramebuffer(GL_FRAMEBUFFER, Output());
-                                return texture;
-                            });
     }
 
     const GLenum format;
@@ -71,6 +106,8 @@ struct GlDisplay::Painter {
     std::optional<UiPass> interfacePass;
     std::optional<SceneTarget> target;
     std::optional<Surface> surface;  ///< Takes the window's place when offscreen.
+    std::optional<Surface>
+        page;  ///< The last frame, if the interface filled it; a window keeps none.
 };
 
 GlDisplay::GlDisplay(const Window::Options& options)
@@ -96,8 +133,9 @@ void GlDisplay::Deliver() {
 
 void GlDisplay::Present() {
     if (offscreen || minimised) return;
-    DrawFrame();
-    window.Swap();
+    painter->pictures.framesPerAmbientPicture = FramesPerAmbientPicture(restingFrames);
+    if (DrawFrame(restingFrames == 0)) window.Swap();
+    ++restingFrames;
 }
 
 void GlDisplay::DrawAndWait() {
@@ -116,14 +154,20 @@ Snapshot GlDisplay::Capture(const render::View& view) {
     return Snapshot::Read(Size());
 }
 
-void GlDisplay::DrawFrame() {
+bool GlDisplay::DrawFrame(bool needed) {
     window.MakeCurrent();
     animation::ShowPoses();
 
     ui::DrawInterface(painter->interface);
-    if (!painter->interface.hidesScene) painter->DrawScene(Size());
-    if (!painter->interface.items.empty()) painter->DrawInterface(Size());
+    bool drew = true;
+    if (painter->interface.hidesScene) {
+        drew = painter->UpdatePage(Size()) || needed;
+        if (drew) painter->ShowPage();
+    } else {
+        painter->DrawSceneAndInterface(Size());
+    }
     painter->pictures.EndFrame();
+    return drew;
 }
 
 }  // namespace zq::desktop

@@ -12,7 +12,8 @@ struct View;
 namespace zq::desktop {
 
 /// The display of a desktop: it draws the main camera's view, and the interface over it, with
-/// OpenGL ES 3. In a window it draws every frame; offscreen, only when asked to.
+/// OpenGL ES 3. In a window it draws every frame that differs from the last; offscreen, only when
+/// asked to.
 class GlDisplay final : public render::Display {
 public:
     /// Throws std::runtime_error, with a line for the player, when the machine cannot show it.
@@ -33,15 +34,21 @@ public:
 
     const Window& GetWindow() const { return window; }
 
+    /// The player or the desktop did something to the window: the next frame is shown even if it is
+    /// like the last, and decoration moves at the full rate for a while.
+    void Wake() { restingFrames = 0; }
+
     bool minimised = false;  ///< Nothing is drawn meanwhile.
 
 private:
     struct Painter;
 
-    void DrawFrame();
+    /// False when the frame is like the last and was not `needed`: there is nothing to show then.
+    bool DrawFrame(bool needed = true);
 
     Window window;
     const bool offscreen;
+    std::int64_t restingFrames = 0;
     std::unique_ptr<Painter> painter;
 };
 

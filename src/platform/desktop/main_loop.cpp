@@ -40,6 +40,7 @@ void RunMainLoop(App& app) {
     for (auto due = steady_clock::now(); !system.IsQuitRequested();
          std::this_thread::sleep_until(due)) {
         for (SDL_Event event; SDL_PollEvent(&event);) {
+            display.Wake();
             if (event.type == SDL_QUIT) system.Quit();
             if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, display, system);
             ForwardInput(event, display.GetWindow(), app.GetSystem<ui::Input>());

@@ -1,5 +1,6 @@
 #include "platform/desktop/rendered_pictures.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/portrait.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/component.h"
@@ -13,18 +14,19 @@ constexpr std::size_t kMostPictures = 400;
 
 }  // namespace
 
-GLuint RenderedPictures::Find(const std::string& name, render::PixelSize size) {
+UiBatch::Source RenderedPictures::Find(const std::string& name, render::PixelSize size) {
     auto& scene = GetSystem<render::RenderSystem>();
     const render::Camera* camera = name.empty() ? nullptr : scene.FindCamera(name);
     const Key key{name, size.width, size.height};
     auto picture = pictures.find(key);
-    const bool isFresh =
-        picture != pictures.end() && (!camera || picture->second.usedInFrame == frame);
+    const int framesToLast = camera && camera->GetStage()->ambient ? framesPerAmbientPicture : 1;
+    const bool isFresh = picture != pictures.end() &&
+                         (!camera || frame - picture->second.drawnInFrame < framesToLast);
     if (!isFresh) {
         if (camera) {
             scene.Collect(*camera, size.Aspect(), view);
         } else if (!Compose(name, size.Aspect())) {
-            return 0;
+            return {};
         }
         if (picture == pictures.end())
             picture = pictures.emplace(key, Picture{{GL_RGBA8, size.width, size.height}}).first;
@@ -33,10 +35,11 @@ GLuint RenderedPictures::Find(const std::string& name, render::PixelSize size) {
         if (target == targets.end())
             target = targets.emplace(targetKey, Target{{GL_RGBA8, size.width, size.height}}).first;
         target->second.usedInFrame = frame;
+        picture->second.drawnInFrame = frame;
         renderer.Draw(view, target->second.buffers, picture->second.surface.framebuffer);
     }
     picture->second.usedInFrame = frame;
-    return picture->second.surface.texture;
+    return {picture->second.surface.texture, picture->second.drawnInFrame};
 }
 
 bool RenderedPictures::Compose(const std::string& name, float aspect) {

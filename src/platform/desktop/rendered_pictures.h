@@ -6,6 +6,7 @@
 
 #include "engine/render/display.h"
 #include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/ui_batch.h"
 
 namespace zq::desktop {
 
@@ -15,15 +16,18 @@ class RenderedPictures {
 public:
     explicit RenderedPictures(SceneRenderer& renderer) : renderer(renderer) {}
 
-    /// Premultiplied, with v up; 0 for a stage that is not showing or an unknown name. Changes the
-    /// bound framebuffer and the viewport.
-    GLuint Find(const std::string& name, render::PixelSize size);
+    /// Premultiplied, with v up; no texture for a stage that is not showing or an unknown name.
+    /// Changes the bound framebuffer and the viewport.
+    UiBatch::Source Find(const std::string& name, render::PixelSize size);
     /// Frees what has not been shown for a while.
     void EndFrame();
+
+    int framesPerAmbientPicture = 1;  ///< See `Stage::ambient`.
 
 private:
     struct Picture {
         Surface surface;
+        std::int64_t drawnInFrame = -1;
         std::int64_t usedInFrame = -1;
     };
     struct Target {

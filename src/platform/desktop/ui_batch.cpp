@@ -1,6 +1,7 @@
 #include "platform/desktop/ui_batch.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace zq::desktop {
 namespace {
@@ -33,6 +34,11 @@ void main() {
     color = texel * vTint;
 })";
 
+std::size_t HashOf(std::span<const UiBatch::Vertex> corners) {
+    return std::hash<std::string_view>{}(
+        {reinterpret_cast<const char*>(corners.data()), corners.size_bytes()});
+}
+
 }  // namespace
 
 UiBatch::UiBatch() : program(kVertexShader, kFragmentShader) {
@@ -45,39 +51,65 @@ UiBatch::UiBatch() : program(kVertexShader, kFragmentShader) {
     glBindVertexArray(0);
 }
 
-void UiBatch::Begin(int width, int height) {
-    glViewport(0, 0, width, height);
+void UiBatch::Begin(render::PixelSize size) {
+    damage.BeginFrame(size);
+    glViewport(0, 0, size.width, size.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program.Use();
-    glUniform2f(program.Uniform("screenSize"), float(width), float(height));
+    glUniform2f(program.Uniform("screenSize"), float(size.width), float(size.height));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray);
 }
 
-void UiBatch::AddConvexPolygon(unsigned texture, std::span<const Vertex> corners) {
-    if (texture != currentTexture) Flush();
-    currentTexture = texture;
+void UiBatch::AddConvexPolygon(Source source, std::span<const Vertex> corners) {
+    if (corners.size() < 3) return;
+    ui::Box bounds{corners[0].position, corners[0].position};
+    for (const Vertex& corner : corners)
+        bounds = Joined(bounds, {corner.position, corner.position});
+    damage.Note(bounds, HashOf(corners));
+    damage.Note(bounds, std::size_t(source.edition) << 32 | source.texture);
+
+    if (runs.empty() || runs.back().texture != source.texture)
+        runs.push_back({source.texture, GLint(vertices.size()), 0, bounds});
     for (size_t i = 2; i < corners.size(); ++i) {
         vertices.insert(vertices.end(), {corners[0], corners[i - 1], corners[i]});
     }
+    Run& run = runs.back();
+    run.count = GLsizei(vertices.size()) - run.first;
+    run.bounds = Joined(run.bounds, bounds);
 }
 
 void UiBatch::Flush() {
-    if (vertices.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, currentTexture);
-    gl::Upload(GL_ARRAY_BUFFER, buffer, vertices, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-    vertices.clear();
+    ForgetLastFrame();
+    DrawChanges();
 }
 
-void UiBatch::End() {
-    Flush();
+bool UiBatch::End() {
+    const bool drew = DrawChanges();
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    return drew;
+}
+
+bool UiBatch::DrawChanges() {
+    const std::span<const ui::Box> changes = damage.Changes();
+    if (!changes.empty()) gl::Upload(GL_ARRAY_BUFFER, buffer, vertices, GL_STREAM_DRAW);
+    for (const ui::Box& box : changes) {
+        glScissor(int(box.min.x), int(box.min.y), int(box.Width()), int(box.Height()));
+        for (const Run& run : runs) {
+            if (run.bounds.Overlap(box).IsEmpty()) continue;
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        }
+    }
+    vertices.clear();
+    runs.clear();
+    return !changes.empty();
 }
 
 }  // namespace zq::desktop

@@ -173,7 +173,7 @@ public:
 
     float scale;  ///< Painted pixels for each unit of the item.
     Box box;
-    unsigned texture = 0;  ///< 0 stands for the atlas.
+    UiBatch::Source source;  ///< Texture 0 stands for the atlas.
     Color color;
     bool shaded = true;  ///< Whether the item's tints colour it, or only fade it.
 
@@ -211,7 +211,8 @@ private:
             vertices[count++] = {corner.point, corner.uv, Premultiplied(TintAt(corner.point)),
                                  shape && shape->grey ? 1.0f : 0.0f};
         }
-        batch.AddConvexPolygon(texture ? texture : atlas.Texture(), {vertices.data(), count});
+        batch.AddConvexPolygon(source.texture ? source : UiBatch::Source{atlas.Texture()},
+                               {vertices.data(), count});
     }
 
     Color TintAt(Vector2 screenPoint) const {
@@ -247,19 +248,21 @@ const UiAtlas::Entry& UiPass::Cached(const Paint& paint, std::string_view name,
     return *entry;
 }
 
-void UiPass::Draw(const ui::DrawList& list, int width, int height,
+bool UiPass::Draw(const ui::DrawList& list, render::PixelSize size, bool holdsLastFrame,
                   const FindRendered& findRendered) {
     rendered.clear();
     for (const ui::DrawItem& item : list.items | std::views::reverse) {
         if (const ui::RenderedPicture* picture = RenderedPictureOf(item)) {
-            const Vector2 size = item.box.Size() * list.pixelsPerUnit;
-            rendered.push_back(findRendered(picture->name, Pixels(size.x), Pixels(size.y)));
+            const Vector2 shown = item.box.Size() * list.pixelsPerUnit;
+            rendered.push_back(findRendered(picture->name, {Pixels(shown.x), Pixels(shown.y)}));
         }
     }
 
-    batch.Begin(width, height);
+    batch.Begin(size);
     atlas.BeginFrame();
-    if (std::exchange(pixelsPerUnit, list.pixelsPerUnit) != list.pixelsPerUnit) atlas.Clear();
+    const bool rescaled = std::exchange(pixelsPerUnit, list.pixelsPerUnit) != list.pixelsPerUnit;
+    if (rescaled) atlas.Clear();
+    if (rescaled || !holdsLastFrame) batch.ForgetLastFrame();
     for (const ui::DrawItem& item : list.items) {
         if (const auto* text = std::get_if<ui::TextShape>(&item.shape)) {
             DrawText(item, *text);
@@ -267,16 +270,16 @@ void UiPass::Draw(const ui::DrawList& list, int width, int height,
             DrawPicture(item, std::get<ui::PictureShape>(item.shape));
         }
     }
-    batch.End();
+    return batch.End();
 }
 
 void UiPass::DrawPicture(const ui::DrawItem& item, const ui::PictureShape& shape) {
     Stamp stamp(*this, item);
     if (RenderedPictureOf(item)) {
         constexpr Box kWhole{{0, 0}, {1, 1}};
-        stamp.texture = rendered.back();
+        stamp.source = rendered.back();
         rendered.pop_back();
-        if (stamp.texture == 0 || stamp.box.IsEmpty()) return;
+        if (stamp.source.texture == 0 || stamp.box.IsEmpty()) return;
         if (shape.cornerRadius <= 0) return stamp.Quad(stamp.box, kWhole);
         stamp.RoundedQuad(kWhole, shape.cornerRadius * stamp.scale);
     } else if (stamp.box.IsEmpty()) {

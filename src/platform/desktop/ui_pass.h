@@ -13,8 +13,9 @@ namespace zq::desktop {
 class Fonts;
 
 /// Gives the texture of a `ui::RenderedPicture` that will show at about the given size in pixels:
-/// premultiplied, with v up. 0 draws nothing.
-using FindRendered = std::function<unsigned(const std::string& name, int width, int height)>;
+/// premultiplied, with v up. Texture 0 draws nothing.
+using FindRendered =
+    std::function<UiBatch::Source(const std::string& name, render::PixelSize size)>;
 
 /// Draws the interface over the 3-D picture. Words, icons and panels are painted once for the size
 /// at which they show and kept in an atlas, so they are sharp at any density, and a page is a few
@@ -25,7 +26,10 @@ public:
 
     /// Draws into the bound framebuffer. All calls of `findRendered` come before the first change
     /// of OpenGL's state, so it may render, as long as it binds that framebuffer again.
-    void Draw(const ui::DrawList& list, int width, int height, const FindRendered& findRendered);
+    /// While that framebuffer `holdsLastFrame`, which the list must then cover, only the changes
+    /// are drawn. False when there were none.
+    bool Draw(const ui::DrawList& list, render::PixelSize size, bool holdsLastFrame,
+              const FindRendered& findRendered);
 
 private:
     class Stamp;
@@ -44,7 +48,7 @@ private:
     UiAtlas atlas;
     UiBatch batch;
     float pixelsPerUnit = 0;
-    std::vector<unsigned> rendered;  ///< Those that this frame has yet to draw, last first.
+    std::vector<UiBatch::Source> rendered;  ///< Those that this frame has yet to draw, last first.
     std::string key;
 };
 
