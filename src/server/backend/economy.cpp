@@ -192,7 +192,10 @@ int Economy::WarZone(int medals) const {
 }
 
 LevelStep Economy::CardStep(Rarity rarity, int level) const {
-    return StepFrom(cardLevels[rarity], level);
+    LevelStep step = StepFrom(cardLevels[rarity], level);
+    // For a card the progress is a reward, which its page shows. The top level promises none.
+    if (step.copies == kOutOfReach) step.progress = 0;
+    return step;
 }
 
 LevelStep Economy::PlayerStep(int level) const { return StepFrom(playerLevels, level); }

@@ -237,7 +237,7 @@ TEST_F(Cards, ALevelNeedsMedalsAndCoinsAndADoubleTapBuysOne) {
                 HasSubstr("tutorial_finish"));
 }
 
-TEST_F(Cards, ALevelBoughtAsTheMenuGoesStillReachesTheModel) {
+TEST_F(Cards, ALevelOrAnUpgradeBoughtAsTheMenuGoesStillReachesTheModel) {
     server->EditPlayer(1, [](server::Player& stored) { stored.progress = 500; });
     Start();
     player.Tap("PlayerBar/Level");
@@ -246,6 +246,13 @@ TEST_F(Cards, ALevelBoughtAsTheMenuGoesStillReachesTheModel) {
     phone.LoadScene("Main");
     phone.RunFor(2);
     EXPECT_EQ(UserInfoData::level(), 2);
+    test::ExpectModelMatchesBackend(phone);
+
+    OpenDetails("Sniper");
+    player.Tap("CardInfoPage/UpgradeButton");
+    phone.LoadScene("Main");
+    phone.RunFor(2);
+    EXPECT_EQ(CardOf("Sniper").level, 2);
     test::ExpectModelMatchesBackend(phone);
 }
 

@@ -44,6 +44,16 @@ float GetPropertyWaitForSeconds(const Property& property) {
     return 1 + kSecondsPerStep * std::min(counts, float(kCountSteps));
 }
 
+void UpgradeRequestSuccess(const data::UpgradeCardResult& result, int price) {
+    data::ApplicationModel& model = *data::ApplicationModel::Instance();
+    model.UpdateCard(result.card);
+    model.ReduceCoin(price);
+    // After the payment has redrawn the player bar, so that the medals fly in when the page closes.
+    data::UserInfoData::amount() += result.upgradeMedal;
+    services::FacebookManager::LogUpgradeArmy(result.upgradeMedal, result.card);
+    services::FacebookManager::LogUpgradeCardRarity(result.card);
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(UpgradeCardManager)
@@ -63,12 +73,8 @@ void UpgradeCardManager::Describe(Fields<UpgradeCardManager>& fields) {
 
 void UpgradeCardManager::ShowUpgradeCardPage(const data::Card& card) {
     if (std::exchange(awaitsAnswer, true)) return;
-    upgradeCard = card;
     ShowPage(Object());
-    framework::BackendRequest::Event("UpgradeCard")
-        .Set("cardName", card.name)
-        .Timeout(kTimeoutMilliseconds)
-        .Send(*this, &UpgradeCardManager::OnAnswer);
+    UpgradeRequest(card);
 
     doesFinishUpgrade = false;
     continueHint->SetActive(false);
@@ -80,24 +86,26 @@ void UpgradeCardManager::ShowUpgradeCardPage(const data::Card& card) {
     upgradeProperties = GetUpgradeProperties(card);
 }
 
-void UpgradeCardManager::OnAnswer(const online::BackendAnswer& answer) {
-    awaitsAnswer = false;
-    Log::Info("response:{}", answer.Text());
-    if (answer.HasErrors()) return UpgradeCardFail("network_error");
-    const auto result = answer.scriptData.As<data::UpgradeCardResult>();
-    if (!result.isSuccess)
-        return UpgradeCardFail(answer.scriptData["failReason"].As<std::string>());
-    UpgradeRequestSuccess(result);
+// The model owns the request, so that what was paid for arrives even when the menu has gone.
+void UpgradeCardManager::UpgradeRequest(const data::Card& card) {
+    const auto onAnswer = [page = Ref<UpgradeCardManager>(*this),
+                           price = card.upgradeCoin](const online::BackendAnswer& answer) {
+        Log::Info("response:{}", answer.Text());
+        if (answer.IsSuccess()) {
+            UpgradeRequestSuccess(answer.scriptData.As<data::UpgradeCardResult>(), price);
+        }
+        if (page) page->ShowAnswer(answer);
+    };
+    framework::BackendRequest::Event("UpgradeCard")
+        .Set("cardName", card.name)
+        .Timeout(kTimeoutMilliseconds)
+        .Send(*data::ApplicationModel::Instance(), onAnswer);
 }
 
-void UpgradeCardManager::UpgradeRequestSuccess(const data::UpgradeCardResult& result) {
-    data::ApplicationModel& model = *data::ApplicationModel::Instance();
-    model.UpdateCard(result.card);
-    model.ReduceCoin(upgradeCard.upgradeCoin);
-    // After the payment has redrawn the player bar, so that the medals fly in when the page closes.
-    data::UserInfoData::amount() += result.upgradeMedal;
-    services::FacebookManager::LogUpgradeArmy(result.upgradeMedal, result.card);
-    services::FacebookManager::LogUpgradeCardRarity(result.card);
+void UpgradeCardManager::ShowAnswer(const online::BackendAnswer& answer) {
+    awaitsAnswer = false;
+    if (answer.HasErrors()) return UpgradeCardFail("network_error");
+    if (!answer.IsSuccess()) UpgradeCardFail(answer.scriptData["failReason"].As<std::string>());
 }
 
 void UpgradeCardManager::UpgradeCardFail(std::string_view message) {

@@ -6,9 +6,6 @@
 namespace zq::audio {
 struct AudioClip;
 }
-namespace zq::data {
-struct UpgradeCardResult;
-}
 namespace zq::online {
 struct BackendAnswer;
 }
@@ -29,8 +26,8 @@ public:
 
 private:
     Routine RevealRows();
-    void OnAnswer(const online::BackendAnswer& answer);
-    void UpgradeRequestSuccess(const data::UpgradeCardResult& result);
+    void UpgradeRequest(const data::Card& card);
+    void ShowAnswer(const online::BackendAnswer& answer);
     void UpgradeCardFail(std::string_view message);
     void ClosePage();
 
@@ -40,7 +37,6 @@ private:
     Ref<SceneObject> propertiesTransform;
     Ref<SceneObject> continueHint;
 
-    data::Card upgradeCard;  ///< As it was before the upgrade.
     std::vector<Property> upgradeProperties;
     bool doesFinishUpgrade = false;
     bool awaitsAnswer = false;
