@@ -25,6 +25,17 @@ constexpr float kRecoveryPerSample = 0.00005f;
 
 int MixerVolume(float volume) { return int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME); }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Left alone, ALSA prints its whole search for a missing sound card. SDL loads that library only
+// where it exists, and so does this; it stays loaded, or it would forget the handler.
+void HushAlsa() {
+    using SetHandler = int (*)(decltype(&IgnoreAlsaError));
+    static void* const alsa = SDL_LoadObject("libasound.so.2");
+    void* const setHandler = alsa ? SDL_LoadFunction(alsa, "snd_lib_error_set_handler") : nullptr;
+    if (setHandler) reinterpret_cast<SetHandler>(setHandler)(&IgnoreAlsaError);
+}
+
 }  // namespace
 
 struct MixerAudio::Stream {
@@ -35,6 +46,7 @@ struct MixerAudio::Stream {
 };
 
 MixerAudio::MixerAudio(const Clock& clock, const AppPlatform& app) : clock(clock), app(app) {
+    HushAlsa();
     // In floats the mixer adds its voices without clipping, which leaves that to the limiter.
     hasDevice = Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) == 0;
     if (!hasDevice) {

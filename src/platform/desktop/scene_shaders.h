@@ -35,6 +35,10 @@ void main() {
 #ifndef SCENERY
     // Little light reaches a unit's feet, which sets it off from the ground.
     ambient *= clamp(0.78 + 0.5 * abs(world.y), 0.0, 1.03);
+    // Seen from above, facets that turn from the eye darken, so each unit of a crowd keeps its
+    // outline. Portraits, seen from the side, stay bright.
+    float edge = clamp(0.85 - 1.3 * dot(n, toEye), 0.0, 0.7) * max(toEye.y, 0.0);
+    paint *= 1.0 - edge * (1.0 - finish.y);
 #endif
     float clear = 1.0 - clamp((gl_Position.w - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
     vec3 base = paint * mix(ambient, vec3(1.0), finish.y) + teamAndFlash.a;
