@@ -84,7 +84,7 @@ TEST_F(Journey, ANewPlayerBeatsTheTrainerAndFindsTheRewardsAfterARestart) {
     EXPECT_EQ(player.TextOf("PlayerBar/Coins"), coins);
     EXPECT_TRUE(data::TreasureBoxManager::instance()->FindTreasureBox("treasureBox1"));
     player.Tap("BattleButton");
-    player.WaitFor("FindingPage/Clash");
+    player.WaitFor("FindingPage/Encounter");
 }
 
 TEST_F(Journey, MinimisingABattleSurrendersItHoweverLongThePlayerStaysAway) {

@@ -1,7 +1,6 @@
 #include "engine/ui/tweens.h"
 
 #include "engine/scene/register.h"
-#include "engine/ui/label.h"
 
 namespace zq::ui {
 namespace {
@@ -24,7 +23,6 @@ REGISTER_COMPONENT(Appear, Tween)
 REGISTER_COMPONENT(Bump, Tween)
 REGISTER_COMPONENT(Sway, Tween)
 REGISTER_COMPONENT(Popup)
-REGISTER_COMPONENT(Counter)
 
 Micros InterfaceNow() { return GetDevice<Clock>().Monotonic(); }
 
@@ -109,41 +107,6 @@ void Popup::Close() {
         onClosed();
         Hide();
     });
-}
-
-void Counter::Describe(Fields<Counter>& fields) {
-    fields.Needs<Label>();
-    fields.Add("prefix", &Counter::prefix);
-    fields.Add("seconds", &Counter::seconds);
-}
-
-void Counter::CountTo(int target) {
-    if (!IsActiveAndEnabled()) return Set(target);
-    counting.Stop();
-    goal = target;
-    counting = StartRoutine(Count(shown));
-}
-
-void Counter::Set(int value) {
-    counting.Stop();
-    Show(goal = value);
-}
-
-void Counter::OnDisable() {
-    if (shown != goal) Set(goal);
-}
-
-Routine Counter::Count(int from) {
-    for (float passed = 0; passed < seconds; passed += Time::FrameSeconds()) {
-        Show(from + int(float(goal - from) * EaseOut(passed / seconds)));
-        co_await NextFrame();
-    }
-    Show(goal);
-}
-
-void Counter::Show(int value) {
-    shown = value;
-    GetComponent<Label>()->SetText(prefix + std::to_string(value));
 }
 
 }  // namespace zq::ui

@@ -92,23 +92,4 @@ private:
     Task closing;
 };
 
-/// Makes the label of its object count up or down to a number.
-class Counter final : public Component {
-public:
-    static void Describe(Fields<Counter>& fields);
-
-    void CountTo(int target);
-    void Set(int value);
-
-private:
-    void OnDisable() override;
-    Routine Count(int from);
-    void Show(int value);
-
-    std::string prefix;
-    float seconds = 0.6f;
-    int shown = 0, goal = 0;
-    Task counting;
-};
-
 }  // namespace zq::ui

@@ -106,6 +106,21 @@ TEST(Tester, IsDisguisedToAnOrdinaryPlayerAndSeesBothPhonesEndAlike) {
     EXPECT_EQ(tester.app.Scenes().ActiveName(), "Main");
 }
 
+TEST(TestScenes, TheSmallToolsSwapTheModelAndLockTheField) {
+    test::TestApp phone;
+    test::Driver player(phone);
+    phone.LoadScene("UtilityTest");
+    const SceneObject& target = player.WaitFor("Target");
+    const Vector3 start = target.Position();
+
+    player.Tap("Tools/Swap");
+    player.Tap("Tools/Lock");
+    player.Drag(test::Battle::OnScreen(start), test::Battle::OnScreen({-3, 0, 3}));
+
+    EXPECT_TRUE(phone.Log().Contains("name:Tank"));
+    EXPECT_EQ(target.Position(), start);
+}
+
 TEST(TestScenes, EachWorksAndLeadsToTheNextAndTheLastToABattle) {
     test::TestApp phone;
     test::Driver player(phone);

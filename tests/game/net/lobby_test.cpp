@@ -51,7 +51,7 @@ TEST_F(Lobby, WhoeverFindsNobodyMeetsTheComputerAndABeginnerNeverLooks) {
         EXPECT_EQ(me.finger.TextOf("FindingPage/Status"), "Finding an opponent… 5");
         EXPECT_EQ(server->RoomCount(), medals > 1200 ? 1u : 0u);
 
-        ASSERT_TRUE(me.RunUntil([&] { return me.finger.Sees("FindingPage/Clash"); }, 2.6f));
+        ASSERT_TRUE(me.RunUntil([&] { return me.finger.Sees("FindingPage/Encounter"); }, 2.6f));
         EXPECT_FALSE(me.finger.WaitFor("CancelSearch").GetComponent<ui::Button>()->interactable);
         me.RunFor(0.6f);
         EXPECT_EQ(me.Opponent(), "computer");
@@ -149,7 +149,7 @@ TEST(ScreenLobby, FindingAndFound) {
     game.player.Tap("BattleButton");
     game.phone.RunFor(1);
     game.phone.Screenshot("lobby-finding");
-    game.player.WaitFor("FindingPage/Clash");
+    game.player.WaitFor("FindingPage/Encounter");
     game.phone.RunFor(0.3f);
     game.phone.Screenshot("lobby-found");
 }
