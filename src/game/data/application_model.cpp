@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/app_platform.h"
 #include "engine/core/random.h"
 #include "engine/scene/register.h"
+#include "engine/system/app_platform.h"
 #include "game/data/debug_data.h"
 #include "game/data/game_preferences.h"
 #include "game/data/opponent_data_manager.h"

@@ -2,8 +2,8 @@
 
 #include <fmt/core.h>
 
-#include "engine/core/app_platform.h"
-#include "engine/core/preferences.h"
+#include "engine/system/app_platform.h"
+#include "engine/system/preferences.h"
 
 namespace zq::data {
 namespace {

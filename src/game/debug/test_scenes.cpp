@@ -1,11 +1,11 @@
 // The components of content/scenes/test_scenes.yaml, each of which tries one thing on its own.
 
-#include "engine/core/app_platform.h"
 #include "engine/core/random.h"
 #include "engine/outside/accounts.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/register.h"
+#include "engine/system/app_platform.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "game/units/army/army_manager.h"

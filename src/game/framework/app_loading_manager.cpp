@@ -1,8 +1,8 @@
 #include "game/framework/app_loading_manager.h"
 
-#include "engine/core/app_platform.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/system/app_platform.h"
 #include "game/framework/sound_manager.h"
 
 namespace zq::framework {

@@ -1,10 +1,10 @@
 #include "game/framework/loading_manager.h"
 
-#include "engine/core/app_platform.h"
 #include "engine/core/random.h"
 #include "engine/online/room_service.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/system/app_platform.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/data/treasure_box_manager.h"

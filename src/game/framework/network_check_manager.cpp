@@ -1,10 +1,10 @@
 #include "game/framework/network_check_manager.h"
 
-#include "engine/core/app_platform.h"
 #include "engine/online/room_service.h"
 #include "engine/online/web_client.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/system/app_platform.h"
 #include "game/data/application_model.h"
 
 namespace zq::framework {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/app_platform.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/system/app_platform.h"
 #include "game/data/application_model.h"
 #include "game/data/debug_data.h"
 #include "game/data/opponent_data_manager.h"

@@ -1,8 +1,8 @@
 #include "game/menu/main_manager.h"
 
-#include "engine/core/app_platform.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/system/app_platform.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/data/treasure_box_manager.h"

@@ -1,9 +1,9 @@
 // The settings page, the name and language pages behind it, and the rating prompt.
 
-#include "engine/core/app_platform.h"
 #include "engine/online/web_client.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/system/app_platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/utf8.h"

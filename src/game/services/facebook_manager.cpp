@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "engine/core/app_platform.h"
 #include "engine/outside/accounts.h"
 #include "engine/scene/register.h"
+#include "engine/system/app_platform.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/backend_request.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/app_platform.h"
 #include "engine/outside/notifications.h"
 #include "engine/scene/register.h"
+#include "engine/system/app_platform.h"
 #include "game/data/game_preferences.h"
 #include "game/data/treasure_box_manager.h"
 #include "game/framework/date_time_util.h"

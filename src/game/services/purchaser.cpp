@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/core/app_platform.h"
 #include "engine/scene/register.h"
+#include "engine/system/app_platform.h"
 #include "game/data/application_model.h"
 #include "game/framework/backend_request.h"
 #include "game/framework/loading_manager.h"

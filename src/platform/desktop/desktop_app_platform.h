@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/app_platform.h"
+#include "engine/system/app_platform.h"
 
 namespace zq {
 class ProfileFiles;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <random>
 
-#include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/system/preferences.h"
 #include "platform/desktop/desktop_app_platform.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/gl_display.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/animation/animator.h"
-#include "engine/core/app_platform.h"
 #include "engine/render/render_system.h"
+#include "engine/system/app_platform.h"
 #include "engine/ui/canvas.h"
 #include "platform/desktop/rendered_pictures.h"
 #include "platform/desktop/ui_fonts.h"

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/content/content.h"
-#include "engine/core/app_platform.h"
 #include "engine/scene/app.h"
+#include "engine/system/app_platform.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/gl_display.h"
 #include "platform/desktop/sdl_input.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/app_platform.h"
+#include "engine/system/app_platform.h"
 
 struct Mix_Chunk;
 

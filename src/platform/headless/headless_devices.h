@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/app_platform.h"
 #include "engine/core/profile_files.h"
+#include "engine/system/app_platform.h"
 
 namespace zq::headless {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/render/display.h"
+#include "engine/system/preferences.h"
 #include "platform/headless/simulated_server.h"
 #include "platform/sandbox/kept_notifications.h"
 #include "platform/sandbox/sandbox.h"

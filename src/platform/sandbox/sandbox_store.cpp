@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/app_platform.h"
 #include "engine/core/random.h"
 #include "engine/scene/register.h"
+#include "engine/system/app_platform.h"
 #include "engine/ui/label.h"
 #include "platform/sandbox/sheet.h"
 #include "server/backend/receipts.h"

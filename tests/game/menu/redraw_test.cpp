@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/app_platform.h"
+#include "engine/system/app_platform.h"
 #include "tests/support/page_shots.h"
 
 namespace zq::desktop {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/core/preferences.h"
 #include "engine/json/json.h"
+#include "engine/system/preferences.h"
 #include "platform/desktop/desktop_app_platform.h"
 #include "platform/desktop/mixer_audio.h"
 #include "platform/desktop/profile_folder.h"

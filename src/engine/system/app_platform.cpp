@@ -1,4 +1,4 @@
-#include "engine/core/app_platform.h"
+#include "engine/system/app_platform.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/core/preferences.h"
+#include "engine/system/preferences.h"
 
 #include "engine/json/saved_json.h"
 
