@@ -12,7 +12,7 @@ namespace {
 
 constexpr Color kAttackedColor = Color::Rgb(0x99dffb);
 constexpr Color kStunnedColor = Color::Rgb(0x70b8ff);
-constexpr float kAttackedFlash = 0.35f;
+constexpr float kAttackedFlash = 0.2f;
 constexpr float kStunnedFlash = 0.45f;
 /// The part of the remaining turn that a head makes in a second.
 constexpr float kTurnRate = 14;
