@@ -2,6 +2,7 @@
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
 #include <cstdio>
+#include <future>
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -27,18 +28,26 @@ render::PixelSize ParseSize(const std::string& text) {
     return size;
 }
 
-void Play(const desktop::DesktopOptions& options, const std::string& scene) {
-    auto content = Content::Load(Content::GameFolders());
-    const Template* first = content->Find<Template>(scene);
-    if (!scene.empty() && !(first && first->file.starts_with("scenes/"))) {
+void CheckScene(const Content& content, const std::string& scene) {
+    const Template* found = content.Find<Template>(scene);
+    if (!found || !found->file.starts_with("scenes/")) {
         throw std::runtime_error(fmt::format("There is no scene named '{}'", scene));
     }
-    App app(std::move(content), desktop::MakeDesktopPlatform(options));
+}
+
+void Play(const desktop::DesktopOptions& options, const std::string& scene) {
+    // Reading the content takes about as long as opening the window, so they go side by side.
+    const auto content = std::async(std::launch::async, [folders = Content::GameFolders()] {
+                             return Content::Load(folders);
+                         }).share();
+    if (!scene.empty()) CheckScene(*content.get(), scene);
+    Platform platform = desktop::MakeDesktopPlatform(options);
+    App app(content.get(), std::move(platform));
     const App::Scope running(app);
-    if (first) {
-        app.Scenes().Load(scene);
-    } else {
+    if (scene.empty()) {
         app.Scenes().Load(0);
+    } else {
+        app.Scenes().Load(scene);
     }
     desktop::RunMainLoop(app);
 }

@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -41,7 +41,10 @@ struct Slicing {
 
 float NumberAfter(const std::string& svg, std::string_view attribute) {
     const std::size_t at = svg.find(attribute);
-    return at == svg.npos ? 0 : std::strtof(svg.c_str() + at + attribute.size(), nullptr);
+    float value = 0;
+    if (at != svg.npos)
+        std::from_chars(svg.data() + at + attribute.size(), svg.data() + svg.size(), value);
+    return value;
 }
 
 Drawing ReadDrawing(const std::string& name, const DataNode& path, ContentReader& reader) {

@@ -38,18 +38,21 @@ struct GlDisplay::Painter {
 
     GLuint Output() const { return surface ? GLuint(surface->framebuffer) : 0; }
 
+    /// Drops what was made for another size or quality; each is made again when it is needed.
     void Fit(render::PixelSize size) {
-        const bool antiAliased = GetDevice<AppPlatform>().qualityLevel >= kLeastQualityToSmooth;
-        if (target && render::PixelSize{target->width, target->height} == size &&
-            target->antiAliased == antiAliased)
-            return;
-        target.emplace(format, size.width, size.height, antiAliased);
+        const bool smooths = GetDevice<AppPlatform>().qualityLevel >= kLeastQualityToSmooth;
+        if (fitted == size && antiAliased == smooths) return;
+        fitted = size;
+        antiAliased = smooths;
+        target.reset();
         page.reset();
         if (offscreen) surface.emplace(format, size.width, size.height);
     }
 
     void DrawView(const render::View& shown, render::PixelSize size) {
         Fit(size);
+        if (shown.instances.empty()) return renderer.DrawFlat(shown, size, Output());
+        if (!target) target.emplace(format, size.width, size.height, antiAliased);
         renderer.Draw(shown, *target, Output());
     }
 
@@ -99,6 +102,8 @@ struct GlDisplay::Painter {
 
     const GLenum format;
     const bool offscreen;
+    std::optional<render::PixelSize> fitted;
+    bool antiAliased = false;
     SceneRenderer renderer;
     RenderedPictures pictures{renderer};
     render::View view;

@@ -74,6 +74,13 @@ void BindTexture(GLuint unit, GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+void ResetState() {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glFrontFace(GL_CW);
+}
+
 void ClearColor(Color color) {
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -110,19 +117,19 @@ SceneRenderer::SceneRenderer()
     glBindVertexArray(0);
 }
 
+void SceneRenderer::DrawFlat(const View& view, render::PixelSize size, GLuint output) {
+    ResetState();
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    glViewport(0, 0, size.width, size.height);
+    ClearColor(view.background);
+    for (const render::Quads* quads : {&view.backdrop, &view.among, &view.above})
+        DrawQuads(view, *quads);
+    glBindVertexArray(0);
+}
+
 void SceneRenderer::Draw(const View& view, SceneTarget& target, GLuint output) {
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glFrontFace(GL_CW);
-    if (view.instances.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, output);
-        glViewport(0, 0, target.width, target.height);
-        ClearColor(view.background);
-        for (const render::Quads* quads : {&view.backdrop, &view.among, &view.above})
-            DrawQuads(view, *quads);
-        return glBindVertexArray(0);
-    }
+    if (view.instances.empty()) return DrawFlat(view, {target.width, target.height}, output);
+    ResetState();
     const auto moving = std::ranges::count(view.instances, false, &Instance::scenery);
     target.isCrowded = moving > (target.isCrowded ? kCrowdEnds : kCrowdBegins);
     SortInstances(view, target);
@@ -199,6 +206,7 @@ void SceneRenderer::SortInstances(const View& view, const SceneTarget& target) {
 }
 
 SceneRenderer::SunView SceneRenderer::UpdateShadowMap(const View& view, SceneTarget& target) {
+    if (!fineCasters.empty()) target.GrowShadowMap();
     const Vector3 direction = view.light.Direction();
     const Affine toSun = Affine::Turning(Rotation::Facing(direction).Inverse());
     Bounds seen;

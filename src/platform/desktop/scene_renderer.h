@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/display.h"
 #include "engine/render/view.h"
 #include "platform/desktop/mesh_batches.h"
 #include "platform/desktop/scene_target.h"
@@ -14,6 +15,8 @@ public:
     /// Leaves the premultiplied picture in the framebuffer `output`, which is as large as `target`,
     /// with that framebuffer bound and depth testing and culling off.
     void Draw(const render::View& view, SceneTarget& target, GLuint output);
+    /// Likewise for a view without models, which needs no working buffers.
+    void DrawFlat(const render::View& view, render::PixelSize size, GLuint output);
     /// Builds the meshes of the models, and has the driver compile every kind of draw.
     void Warm(const std::vector<const render::Model*>& models, GLenum format);
 

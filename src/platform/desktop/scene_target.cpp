@@ -9,18 +9,13 @@ namespace {
 constexpr int kSamples = 4;
 /// Ground shadows are drawn this tall, whatever the target, which keeps them equally soft.
 constexpr int kGroundShadowHeight = 480;
+constexpr int kEmptyShadowMap = 4;
 constexpr int kSmallestShadowMap = 512;
 constexpr int kLargestShadowMap = 2048;
 
 Surface GroundShadowSurface(int width, int height) {
     const int rows = std::min(height, kGroundShadowHeight);
     return {GL_R8, std::max(1, width * rows / height), rows};
-}
-
-Surface ShadowMapSurface(int height) {
-    const int size =
-        std::clamp(int(std::bit_ceil(unsigned(height) * 2)), kSmallestShadowMap, kLargestShadowMap);
-    return {GL_DEPTH_COMPONENT16, size, size};
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ SceneTarget::SceneTarget(GLenum format, int width, int height, bool antiAliased)
       antiAliased(antiAliased),
       groundShadows(GroundShadowSurface(width, height)),
       softGroundShadows(GroundShadowSurface(width, height)),
-      shadowMap(ShadowMapSurface(height)) {
+      shadowMap(GL_DEPTH_COMPONENT16, kEmptyShadowMap, kEmptyShadowMap) {
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled);
     const auto attach = [&](GLuint buffer, GLenum bufferFormat, GLenum attachment) {
         glBindRenderbuffer(GL_RENDERBUFFER, buffer);
@@ -55,6 +50,12 @@ SceneTarget::SceneTarget(GLenum format, int width, int height, bool antiAliased)
     };
     attach(color, format, GL_COLOR_ATTACHMENT0);
     attach(depth, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+}
+
+void SceneTarget::GrowShadowMap() {
+    const int size =
+        std::clamp(int(std::bit_ceil(unsigned(height) * 2)), kSmallestShadowMap, kLargestShadowMap);
+    if (shadowMap.width != size) shadowMap = {GL_DEPTH_COMPONENT16, size, size};
 }
 
 }  // namespace zq::desktop

@@ -22,6 +22,9 @@ struct Surface {
 struct SceneTarget {
     /// `format` must be that of the framebuffer in which the picture ends up.
     SceneTarget(GLenum format, int width, int height, bool antiAliased = true);
+    /// The map takes no room until something casts a fine shadow, which in most pictures nothing
+    /// does.
+    void GrowShadowMap();
 
     int width, height;
     bool antiAliased;

@@ -5,15 +5,14 @@
 
 namespace zq::desktop {
 namespace {
-constexpr int kFirstSide = 1024;
-constexpr int kRoomySide = 2048;
+constexpr int kFirstSide = 2048;
 constexpr int kLargestSide = 4096;
 /// Transparent pixels around each picture, so that filtering never reaches a neighbour.
 constexpr int kGutter = 1;
 constexpr int kShelfStep = 8;
 }  // namespace
 
-UiAtlas::UiAtlas() : side(kFirstSide) { Clear(); }
+UiAtlas::UiAtlas() : side(kFirstSide), texture(gl::MakeTexture(GL_RGBA8, side, side)) {}
 
 const UiAtlas::Entry* UiAtlas::Find(const std::string& key) const {
     const auto found = entries.find(key);
@@ -54,14 +53,17 @@ UiAtlas::Shelf* UiAtlas::FindShelf(int width, int height) {
 
 void UiAtlas::MakeRoom() {
     const bool oneFrameFillsIt = std::exchange(wasFullThisFrame, true);
-    if (side < kRoomySide || oneFrameFillsIt) side = std::min(side * 2, kLargestSide);
+    if (oneFrameFillsIt && side < kLargestSide) {
+        side *= 2;
+        texture = gl::MakeTexture(GL_RGBA8, side, side);
+    }
     Clear();
 }
 
 void UiAtlas::Clear() {
     shelves.clear();
     entries.clear();
-    texture = gl::MakeTexture(GL_RGBA8, side, side);
+    ++edition;
 }
 
 }  // namespace zq::desktop

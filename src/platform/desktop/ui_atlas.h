@@ -23,6 +23,8 @@ public:
     UiAtlas();
 
     unsigned Texture() const { return texture; }
+    /// Changes whenever a place in the texture may come to hold another picture.
+    int Edition() const { return edition; }
     const Entry* Find(const std::string& key) const;
     /// Nothing when there is no room left.
     const Entry* Add(const std::string& key, const Bitmap& bitmap);
@@ -38,8 +40,9 @@ private:
     };
     Shelf* FindShelf(int width, int height);
 
-    gl::Texture texture;
     int side;
+    gl::Texture texture;
+    int edition = 0;
     bool wasFullThisFrame = false;
     std::vector<Shelf> shelves;
     std::unordered_map<std::string, Entry> entries;

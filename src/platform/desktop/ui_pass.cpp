@@ -211,8 +211,9 @@ private:
             vertices[count++] = {corner.point, corner.uv, Premultiplied(TintAt(corner.point)),
                                  shape && shape->grey ? 1.0f : 0.0f};
         }
-        batch.AddConvexPolygon(source.texture ? source : UiBatch::Source{atlas.Texture()},
-                               {vertices.data(), count});
+        batch.AddConvexPolygon(
+            source.texture ? source : UiBatch::Source{atlas.Texture(), atlas.Edition()},
+            {vertices.data(), count});
     }
 
     Color TintAt(Vector2 screenPoint) const {
@@ -260,9 +261,8 @@ bool UiPass::Draw(const ui::DrawList& list, render::PixelSize size, bool holdsLa
 
     batch.Begin(size);
     atlas.BeginFrame();
-    const bool rescaled = std::exchange(pixelsPerUnit, list.pixelsPerUnit) != list.pixelsPerUnit;
-    if (rescaled) atlas.Clear();
-    if (rescaled || !holdsLastFrame) batch.ForgetLastFrame();
+    if (std::exchange(pixelsPerUnit, list.pixelsPerUnit) != list.pixelsPerUnit) atlas.Clear();
+    if (!holdsLastFrame) batch.ForgetLastFrame();
     for (const ui::DrawItem& item : list.items) {
         if (const auto* text = std::get_if<ui::TextShape>(&item.shape)) {
             DrawText(item, *text);
