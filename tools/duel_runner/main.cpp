@@ -13,6 +13,7 @@
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "tools/duel/duel.h"
+#include "tools/run_tool.h"
 
 namespace zq::duel {
 namespace {
@@ -132,18 +133,9 @@ private:
 
 int main(int count, char** arguments) {
     using namespace zq::duel;
-    try {
-        Options options;
-        CLI::App flags("Plays headless phones against each other and compares them at every step.");
-        AddFlags(flags, options);
-        try {
-            flags.parse(count, arguments);
-        } catch (const CLI::CallForHelp& help) {
-            return flags.exit(help);
-        }
-        return Runner(std::move(options)).Run();
-    } catch (const std::exception& error) {
-        zq::Log::Error("{}", error.what());
-        return kExitFailure;
-    }
+    Options options;
+    CLI::App flags("Plays headless phones against each other and compares them at every step.");
+    AddFlags(flags, options);
+    const auto run = [&] { return Runner(std::move(options)).Run(); };
+    return zq::RunTool(flags, count, arguments, run, kExitFailure);
 }

@@ -9,6 +9,7 @@
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "tools/duel/message_fuzzer.h"
+#include "tools/run_tool.h"
 
 namespace {
 
@@ -42,13 +43,5 @@ int main(int count, char** arguments) {
     flags.add_option("--seed", seed, "Of the first battle")->capture_default_str();
     flags.add_option("--seconds", seconds, "Begins no battle after this long")
         ->capture_default_str();
-    try {
-        flags.parse(count, arguments);
-        return Fuzz(seed, seconds);
-    } catch (const CLI::CallForHelp& help) {
-        return flags.exit(help);
-    } catch (const std::exception& error) {
-        zq::Log::Error("{}", error.what());
-        return 1;
-    }
+    return zq::RunTool(flags, count, arguments, [&] { return Fuzz(seed, seconds); });
 }

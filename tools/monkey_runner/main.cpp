@@ -8,6 +8,7 @@
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "tools/monkey/rampage.h"
+#include "tools/run_tool.h"
 
 namespace zq::monkey {
 namespace {
@@ -144,18 +145,9 @@ private:
 
 int main(int count, char** arguments) {
     using namespace zq::monkey;
-    try {
-        Options options;
-        CLI::App flags("Lets random players loose on the whole game while its back-end fails.");
-        AddFlags(flags, options);
-        try {
-            flags.parse(count, arguments);
-        } catch (const CLI::CallForHelp& help) {
-            return flags.exit(help);
-        }
-        return Runner(options).Run();
-    } catch (const std::exception& error) {
-        zq::Log::Error("{}", error.what());
-        return kExitFailure;
-    }
+    Options options;
+    CLI::App flags("Lets random players loose on the whole game while its back-end fails.");
+    AddFlags(flags, options);
+    const auto run = [&] { return Runner(options).Run(); };
+    return zq::RunTool(flags, count, arguments, run, kExitFailure);
 }

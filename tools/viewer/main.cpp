@@ -1,9 +1,7 @@
-#include <CLI/App.hpp>
-#include <CLI/Config.hpp>
-#include <CLI/Formatter.hpp>
+#include <CLI/CLI.hpp>
 
 #include "contact_sheet.h"
-#include "engine/core/log.h"
+#include "tools/run_tool.h"
 
 int main(int argc, char** argv) {
     zq::viewer::SheetOptions options;
@@ -25,13 +23,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(32, 2048));
     flags.add_option("--columns", options.columns, "Pictures in a row")->check(CLI::Range(1, 64));
     flags.add_option("--yaw", options.yaw, "Turns each by this many degrees");
-    try {
-        flags.parse(argc, argv);
+    return zq::RunTool(flags, argc, argv, [&] {
         zq::viewer::DrawContactSheet(options, output);
-    } catch (const CLI::Success& help) {
-        return flags.exit(help);
-    } catch (const std::exception& error) {
-        zq::Log::Error("{}", error.what());
-        return 1;
-    }
+        return 0;
+    });
 }

@@ -24,7 +24,6 @@ public:
     /// A trigger waits until a transition uses it. Parameters that the controller lacks are
     /// ignored.
     void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name) { SetBool(name, false); }
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
 

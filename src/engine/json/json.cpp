@@ -121,7 +121,7 @@ Json& Json::Set(std::string_view key, Json member) {
 const Json::Array& Json::Items() const { return HeldOrEmpty<Array>(value); }
 const Json::Object& Json::Members() const { return HeldOrEmpty<Object>(value); }
 
-bool Json::operator==(const Json& other) const = default;
+bool Json::operator==(const Json& other) const { return value == other.value; }
 
 void Json::ReadInto(bool& field) const {
     if (const bool* truth = std::get_if<bool>(&value)) field = *truth;

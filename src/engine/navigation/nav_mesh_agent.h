@@ -18,7 +18,6 @@ public:
     /// Keeps the destination. A stopped agent holds its ground against those that walk.
     void Stop() { isStopped = true; }
     void Resume() { isStopped = false; }
-    bool IsStopped() const { return isStopped; }
     /// Puts the object on the point of the surface nearest to `point`.
     void Warp(Vector3 point);
 

@@ -29,14 +29,6 @@ GroupOffset* ModelRenderer::Group(std::string_view name) {
     return &offsets[index];
 }
 
-Pose ModelRenderer::GroupPose(std::string_view name) {
-    const int index = model ? model->FindGroup(name) : -1;
-    if (index < 0) return DrawnPose();
-    PlaceGroups();
-    const Affine& placed = placements[index].placed;
-    return {placed.origin, Rotation::Facing(placed.z, placed.y)};
-}
-
 void ModelRenderer::FindSteeringObjects() {
     steeringVersion = Object().TreeVersion();
     steering.clear();

@@ -18,9 +18,6 @@ public:
     /// A group's offset from rest, for animation; none when the model has no such group. The
     /// pointer holds until the model is changed.
     GroupOffset* Group(std::string_view name);
-    /// Where a group is drawn, or the object when there is no such group. This is for effects, and
-    /// must never decide a battle.
-    Pose GroupPose(std::string_view name);
 
     void Draw(View& view) override;
 

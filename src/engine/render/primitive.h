@@ -14,6 +14,7 @@ struct Paint {
     float teamShare = 0;
 };
 
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and lround is not constexpr.
 constexpr std::uint8_t ToByte(float channel) { return std::uint8_t(Clamp01(channel) * 255 + 0.5f); }
 
 enum class Glow : std::uint8_t { None, Unlit, Additive };

@@ -70,7 +70,6 @@ public:
     SnapScrollView() { horizontal = true; }
 
     void Arrange(const Box& box, std::span<Slot> slots) const override;
-    int CurrentPage() const { return page; }
     void LerpToPage(int index);
 
     /// A glide to a page begins, after a swipe too.

@@ -27,12 +27,6 @@ void Slider::SetValue(float newValue) {
     changed.Raise(value);
 }
 
-void Slider::SetRange(float newMin, float newMax) {
-    min = newMin;
-    max = newMax;
-    SetValue(value);
-}
-
 void Slider::OnDrag(const Pointer& pointer) {
     const Placement placed = Locate(Object());
     if (!interactable || placed.box.IsEmpty()) return;

@@ -14,7 +14,6 @@ public:
     float Value() const { return value; }
     /// Keeps it within the bounds, and raises `changed` when it differs.
     void SetValue(float newValue);
-    void SetRange(float newMin, float newMax);
 
     Event<float> changed;
     bool interactable = true;

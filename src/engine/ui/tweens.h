@@ -37,7 +37,6 @@ public:
 
     /// Plays backward. The object takes no more taps, and stays invisible until it is shown anew.
     void Leave();
-    bool IsLeaving() const { return isLeaving; }
 
 private:
     void OnEnable() override;

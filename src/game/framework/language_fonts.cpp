@@ -9,9 +9,9 @@ namespace zq::framework {
 
 REGISTER_COMPONENT(LanguageFonts)
 
-void LanguageFontInfo::Material::Describe(Fields<Material>& fields) {
-    fields.Add("outline", &Material::outline).Required();
-    fields.Add("outlineColor", &Material::outlineColor).Required();
+void FontMaterial::Describe(Fields<FontMaterial>& fields) {
+    fields.Add("outline", &FontMaterial::outline).Required();
+    fields.Add("outlineColor", &FontMaterial::outlineColor).Required();
 }
 
 void LanguageFontInfo::Describe(Fields<LanguageFontInfo>& fields) {
@@ -21,7 +21,8 @@ void LanguageFontInfo::Describe(Fields<LanguageFontInfo>& fields) {
 }
 
 LanguageFontInfo LanguageFontInfo::Of(const ui::Label& label) {
-    return {.fontAsset = label.font, .fontMaterial = Material{label.outline, label.outlineColor}};
+    return {.fontAsset = label.font,
+            .fontMaterial = FontMaterial{label.outline, label.outlineColor}};
 }
 
 void LanguageFontInfo::ApplyTo(ui::Label& label) const {

@@ -12,15 +12,16 @@ class Label;
 
 namespace zq::framework {
 
+/// The outline around a label's letters.
+struct FontMaterial {
+    static void Describe(Fields<FontMaterial>& fields);
+
+    float outline = 0;
+    Color outlineColor;
+};
+
 /// How labels are lettered in one language. What it leaves out stays as the label has it.
 struct LanguageFontInfo {
-    struct Material {
-        static void Describe(Fields<Material>& fields);
-
-        float outline = 0;
-        Color outlineColor;
-    };
-
     static void Describe(Fields<LanguageFontInfo>& fields);
     /// The lettering that a label has now.
     static LanguageFontInfo Of(const ui::Label& label);
@@ -28,7 +29,7 @@ struct LanguageFontInfo {
 
     data::LanguageCode languageCode = data::LanguageCode::en;
     std::optional<ui::Font> fontAsset;
-    std::optional<Material> fontMaterial;
+    std::optional<FontMaterial> fontMaterial;
 };
 
 using LanguageFontList = std::vector<LanguageFontInfo>;

@@ -30,7 +30,6 @@ public:
     /// False once the battle is over.
     bool SetChooseCard(GameCard& slot);
     void CancelChooseCard();
-    GameCard* ChosenSlot() const { return choosedGameCard.Get(); }
     /// Where a release would play the chosen card; none until a drag has been accepted.
     std::optional<Vector3> DropPlace() const;
 
