@@ -17,6 +17,8 @@ namespace {
 /// Shows wherever neither a camera nor the interface draws anything.
 constexpr Color kEmptyScreen = Color::Rgb(0x16294a);
 constexpr int kLeastQualityToSmooth = 2;
+/// Some drivers give a resized window its new buffers only after a frame or two.
+constexpr int kFramesShownOnWaking = 3;
 
 /// Decoration slows down while the player rests, and at last stands still.
 int FramesPerAmbientPicture(std::int64_t restingFrames) {
@@ -139,7 +141,7 @@ void GlDisplay::Deliver() {
 void GlDisplay::Present() {
     if (offscreen || minimised) return;
     painter->pictures.framesPerAmbientPicture = FramesPerAmbientPicture(restingFrames);
-    if (DrawFrame(restingFrames == 0)) window.Swap();
+    if (DrawFrame(restingFrames < kFramesShownOnWaking)) window.Swap();
     ++restingFrames;
 }
 

@@ -34,8 +34,8 @@ public:
 
     const Window& GetWindow() const { return window; }
 
-    /// The player or the desktop did something to the window: the next frame is shown even if it is
-    /// like the last, and decoration moves at the full rate for a while.
+    /// The player or the desktop did something to the window: the next frames are shown even if
+    /// they are like the last, and decoration moves at the full rate for a while.
     void Wake() { restingFrames = 0; }
 
     bool minimised = false;  ///< Nothing is drawn meanwhile.
