@@ -119,8 +119,8 @@ std::vector<std::uint8_t> PaintStampSheet() {
 }
 
 std::pair<Vector2, Vector2> StampArea(Stamp stamp) {
-    const Vector2 corner =
-        Vector2{float(int(stamp) % kColumns), float(int(stamp) / kColumns)} * kCell;
+    const int column = int(stamp) % kColumns, row = int(stamp) / kColumns;
+    const Vector2 corner = Vector2{float(column), float(row)} * kCell;
     return {(corner + Vector2{kMargin, kMargin}) / kStampSheetSize,
             (corner + Vector2{kCell - kMargin, kCell - kMargin}) / kStampSheetSize};
 }

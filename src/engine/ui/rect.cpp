@@ -63,7 +63,8 @@ void ReadValue(const DataNode& node, ContentReader& reader, Spot& value) {
                                                   "topLeft",    "top",    "topRight"};
     if (node.IsList()) return reader.Read(node, value.fraction);
     const int index = ReadChoice(node, reader, kNames);
-    value.fraction = Vector2{float(index % 3), float(index / 3)} / 2;
+    const int column = index % 3, row = index / 3;
+    value.fraction = Vector2{float(column), float(row)} / 2;
 }
 
 void ReadValue(const DataNode& node, ContentReader& reader, Insets& value) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/render/primitive.h"
+
 namespace zq::desktop {
 namespace {
 
@@ -30,8 +32,8 @@ Color Over(Color under, Color paint, float coverage) {
 }
 
 Pixel ToPixel(Color c) {
-    const auto byte = [](float channel) { return uint8_t(Clamp01(channel) * 255 + 0.5f); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    using render::ToByte;
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
 /// The premultiplied colour of what lies within a panel's outline.

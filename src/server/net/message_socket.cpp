@@ -19,7 +19,8 @@ void beast_close_socket(Wire& wire) { wire.Close(); }
 template <class Handler>
 void async_teardown(beast::role_type, Wire& wire, Handler&& handler) {
     wire.Close();
-    asio::post(wire.get_executor(), beast::bind_front_handler(std::move(handler), ErrorCode()));
+    asio::post(wire.get_executor(),
+               beast::bind_front_handler(std::forward<Handler>(handler), ErrorCode()));
 }
 
 namespace {

@@ -54,7 +54,7 @@ public:
         const auto end = asio::buffer_sequence_end(buffers);
         while (next != end && asio::mutable_buffer(*next).size() == 0) ++next;
         ReadSome(next == end ? asio::mutable_buffer() : asio::mutable_buffer(*next),
-                 Erase(std::move(handler)));
+                 Erase(std::forward<Handler>(handler)));
     }
 
     template <class Buffers, class Handler>
@@ -62,7 +62,7 @@ public:
         // In one piece, a frame's head and body make one packet and one TLS record.
         std::string bytes(asio::buffer_size(buffers), '\0');
         asio::buffer_copy(asio::buffer(bytes), buffers);
-        WriteSome(std::move(bytes), Erase(std::move(handler)));
+        WriteSome(std::move(bytes), Erase(std::forward<Handler>(handler)));
     }
 
 private:
