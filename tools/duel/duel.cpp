@@ -40,6 +40,7 @@ bool Duel::RunFrame() {
     const int index = phones.RunFrame();
     if (!sides[index].isWatched) Watch(index);
     sides[index].player.Act();
+    if (afterFrame) afterFrame();
     return !(sides[0].isOver && sides[1].isOver) && phones.Now() < kLongestDuel;
 }
 

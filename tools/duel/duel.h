@@ -39,6 +39,8 @@ public:
     PhonePair& Phones() { return phones; }
 
     bool keepsTraces = false;
+    /// Called after every frame of either phone, until the battle is over.
+    std::function<void()> afterFrame;
 
 private:
     struct Side {

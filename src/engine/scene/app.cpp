@@ -59,14 +59,15 @@ App::~App() {
 void App::RunFrame() {
     const Scope scope(*this);
     world->Settle();
+    // Read first, so that time never runs past a message that came while a delivery was slow.
+    const Micros now = platform.Get<Clock>().Monotonic();
     ForEachDevice(&Device::Deliver);
 
-    const Micros now = platform.Get<Clock>().Monotonic();
     const Micros elapsed = std::llround(double(now - std::exchange(lastFrame, now)) * timeScale);
     frameSeconds = ToSeconds(elapsed);
     world->scheduler.BeginFrame(now);
     frameEnd = world->scheduler.Now() + elapsed;
-    AdvanceTime(frameEnd);
+    AdvanceToFrameEnd();
 
     ForEachSystem(&System::HandleInput);
 
@@ -90,17 +91,17 @@ void App::Run(const std::function<void()>& callback) {
     --callbackDepth;
 }
 
-void App::AdvanceTime(Micros until) {
+void App::AdvanceToFrameEnd() {
     Scheduler& scheduler = world->scheduler;
-    while (std::min(nextStep, scheduler.NextDue()) <= until) {
+    while (std::min(nextStep, scheduler.NextDue()) <= frameEnd) {
         if (nextStep <= scheduler.NextDue()) {
             RunFixedStep();
         } else {
             Run([&] { scheduler.RunNext(); });
         }
     }
-    scheduler.AdvanceTo(until);
-    world->step.fraction = 1 - float(nextStep - until) / Time::kFixedStep;
+    scheduler.AdvanceTo(frameEnd);
+    world->step.fraction = 1 - float(nextStep - frameEnd) / Time::kFixedStep;
 }
 
 void App::RunFixedStep() {

@@ -65,6 +65,9 @@ public:
     /// How far engine time is behind the present. After a slow frame that is much, until all that
     /// fell due meanwhile has run.
     Micros Backlog() const;
+    /// For a fixed step to call: the frame goes on for `span` more of engine time, with all that
+    /// falls due in it.
+    void Hasten(Micros span) { frameEnd += span; }
 
     template <class T>
     T& GetSystem() {
@@ -87,7 +90,7 @@ private:
     void AddSystem(std::size_t slot, SystemOrder order, std::unique_ptr<System> system);
     void ForEachSystem(const std::function<void(System&)>& call);
     void ForEachDevice(void (Device::*call)());
-    void AdvanceTime(Micros until);
+    void AdvanceToFrameEnd();
     void RunFixedStep();
 
     std::shared_ptr<const Content> content;

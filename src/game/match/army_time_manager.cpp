@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/app.h"
 #include "engine/scene/register.h"
 #include "game/match/fix_position_manager.h"
 #include "game/match/game_manager.h"
@@ -15,6 +16,7 @@ namespace {
 /// Ten seconds. The other phone decides the number, and must not be able to freeze this one.
 constexpr int kMostCatchUpSteps = 250;
 constexpr float kSecondsUntilReset = 1;
+constexpr Micros kSlowFrame = 100'000;
 
 }  // namespace
 
@@ -22,6 +24,13 @@ REGISTER_COMPONENT(ArmyTimeManager)
 
 void ArmyTimeManager::Start() {
     GameOverManager::instance()->gameOverDelegate.Subscribe(*this, &ArmyTimeManager::OnGameOver);
+    GameManager::instance()->startGameDelegate.Subscribe(*this, [this] { hasPlayStarted = true; });
+}
+
+Decimal ArmyTimeManager::PresentTime() const {
+    const Micros backlog = App::Current().Backlog();
+    const bool isStale = backlog > kSlowFrame && GameManager::instance()->GetIsGameStart();
+    return isStale ? timeSinceLevelLoad + Decimal(backlog / 1000, 3) : timeSinceLevelLoad;
 }
 
 void ArmyTimeManager::SetFixedUpdateExtraExecuteTimes(int extra) {
@@ -43,6 +52,11 @@ void ArmyTimeManager::FixedUpdate() {
         Settle();
 
         if (fixedUpdateExtraExecuteTimes < 0) return;
+        if (hasPlayStarted) {
+            // Navigation and the rules on engine time have to keep pace, as on the other phone.
+            const int steps = std::exchange(fixedUpdateExtraExecuteTimes, -1) + 1;
+            return App::Current().Hasten(steps * Time::kFixedStep);
+        }
         --fixedUpdateExtraExecuteTimes;
     }
 }

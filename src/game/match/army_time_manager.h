@@ -11,10 +11,14 @@ class ArmyTimeManager final : public Component, public Single<ArmyTimeManager> {
 public:
     /// Seconds since the agreed start instant, the intro included.
     Decimal GetTimeSinceLevelLoad() const { return timeSinceLevelLoad; }
+    /// What the clock will read when the steps that a slow frame has held up have run. The other
+    /// phone has not waited for them, so times that pass between the two count from this.
+    Decimal PresentTime() const;
     int StepCount() const { return fixedUpdateExecuteCount; }
 
     /// Makes the next fixed step of the engine run `extra` + 2 simulation steps, as long as that
-    /// gains no more than ten seconds.
+    /// gains no more than ten seconds. Those that fall after the start of play are whole engine
+    /// steps, in the same frame.
     void SetFixedUpdateExtraExecuteTimes(int extra);
     /// Sets the clock forward without any step; for the determinism test.
     void LeapTo(Decimal time) { timeSinceLevelLoad = time; }
@@ -33,6 +37,7 @@ private:
     Decimal timeSinceLevelLoad;
     int fixedUpdateExecuteCount = 0;
     int fixedUpdateExtraExecuteTimes = 0;  ///< From 0, so the first fixed step runs two steps.
+    bool hasPlayStarted = false;
     bool isGameOver = false;
 };
 

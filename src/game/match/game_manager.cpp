@@ -141,6 +141,10 @@ Decimal GameManager::TimeAfterStart() const {
     return ArmyTimeManager::instance()->GetTimeSinceLevelLoad() - localStartTime;
 }
 
+Decimal GameManager::PresentTimeAfterStart() const {
+    return ArmyTimeManager::instance()->PresentTime() - localStartTime;
+}
+
 units::MainTower* GameManager::StandingTower(PlayerSide side, int index) const {
     units::MainTower* tower = towers[std::size_t(side)].at(std::size_t(index)).Get();
     return units::ArmyTool::DoesArmyDie(tower) ? nullptr : tower;
@@ -148,7 +152,7 @@ units::MainTower* GameManager::StandingTower(PlayerSide side, int index) const {
 
 void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int armyLevel,
                                            Vector3 deployPosition, int previewInstanceId) {
-    float time = (TimeAfterStart() + kDeployDelay).ToFloat();
+    float time = (PresentTimeAfterStart() + kDeployDelay).ToFloat();
     const Decimal latency = GetLatencySeconds();
     if (latency > kSlowLatency) time += (latency - kLatencyAllowance).ToFloat();
 
@@ -166,7 +170,7 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
 }
 
 void GameManager::DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy) {
-    if (const std::string_view fault = FaultOf(deploy, TimeAfterStart()); !fault.empty()) {
+    if (const std::string_view fault = FaultOf(deploy, PresentTimeAfterStart()); !fault.empty()) {
         return Log::Warning("Dropped a deploy of the opponent: {}", fault);
     }
     deployInfos.push_back({.armyName = deploy.cardName,
@@ -254,7 +258,7 @@ void GameManager::AddFixRealPositionInfo(std::string_view armyName, Vector3 shif
 void GameManager::FixRealPositionDataFromServer(std::span<const FixPositionData> fixes) {
     for (const FixPositionData& fix : fixes) {
         if (!IsWithin(fix.shiftPosition, kLargestShift) ||
-            !IsInMatch(fix.timeAfterStart, TimeAfterStart())) {
+            !IsInMatch(fix.timeAfterStart, PresentTimeAfterStart())) {
             Log::Warning("Dropped a position fix of the opponent: its shift or time is absurd");
             continue;
         }

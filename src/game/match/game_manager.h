@@ -61,6 +61,8 @@ public:
     Decimal GetLatencySeconds() const;
     /// The match clock, counted from the start.
     Decimal TimeAfterStart() const;
+    /// The same, with the steps that a slow frame has held up: where the other phone is by now.
+    Decimal PresentTimeAfterStart() const;
 
     units::Towers& TowersOf(PlayerSide side) { return towers[std::size_t(side)]; }
     /// None once it has fallen.

@@ -43,8 +43,10 @@ public:
 
     void ScheduleFix(const std::string& armyName, Vector3 shift) override {
         GameManager& game = Game();
+        // A fix that is measured in a step that ran late must still reach the other phone in time.
+        const Decimal now = HasOtherPhone() ? game.PresentTimeAfterStart() : game.TimeAfterStart();
         // Both phones make the due time from the very float that travels.
-        const float time = (game.TimeAfterStart() + kFixDelay + game.GetLatencySeconds()).ToFloat();
+        const float time = (now + kFixDelay + game.GetLatencySeconds()).ToFloat();
         if (HasOtherPhone()) {
             // Debug mode has no such phone after all, and leaves the simulation to itself.
             if (ApplicationModel::instance()->isDebug) return;

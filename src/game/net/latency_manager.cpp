@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/scene/app.h"
 #include "engine/scene/register.h"
 #include "engine/ui/label.h"
 #include "game/framework/date_time_util.h"
@@ -22,7 +21,6 @@ using online::Payload;
 constexpr float kSecondsBetweenPings = 0.5f;
 constexpr float kSecondsToClockReport = 8;
 constexpr Decimal kToleratedLag{2, 1};
-constexpr Micros kSlowFrame = 100'000;
 
 // In milliseconds.
 constexpr int kLongestLatencyUsed = 1500;
@@ -34,11 +32,7 @@ constexpr std::array kBarThresholds{300, 500, 700, 900, 1100};
 Decimal MatchClock() { return match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad(); }
 
 /// Messages are handed over before the frame's steps run. After a slow frame, those steps count.
-Decimal PresentClock() {
-    const Micros backlog = App::Current().Backlog();
-    const bool isStale = backlog > kSlowFrame && match::GameManager::instance()->GetIsGameStart();
-    return isStale ? MatchClock() + Decimal(backlog / 1000, 3) : MatchClock();
-}
+Decimal PresentClock() { return match::ArmyTimeManager::instance()->PresentTime(); }
 
 void Send(OpponentOpCode opCode, Payload payload) {
     PhotonManager::instance()->SendDataToOpponent(opCode, std::move(payload));

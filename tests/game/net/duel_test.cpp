@@ -23,6 +23,34 @@ TEST(Duel, PhonesAgreeOnAGoodNetwork) { ExpectAgreement(1, {40, 10, {30, 20}}); 
 
 TEST(Duel, PhonesAgreeOnTheWorstNetwork) { ExpectAgreement(2, {600, 100, {15, 20}, 1000}); }
 
+TEST(Duel, PhonesAgreeAfterACatchUpThatOutlastsTheIntro) {
+    ExpectAgreement(5, {400, 50, {30, 20}, 4000});
+}
+
+/// Freezes one phone and then the other for `seconds`, with some play between, all match long.
+void ExpectAgreementDespiteStalls(std::uint64_t seed, float seconds) {
+    Duel duel(test::GameContent(), seed, {.roundTrip = 300});
+    Micros nextStall = ToMicros(12.0f);
+    int stalls = 0;
+    duel.afterFrame = [&] {
+        if (duel.Phones().Now() < nextStall) return;
+        duel.Phones()[stalls++ % 2].nextFrame += ToMicros(seconds);
+        nextStall += ToMicros(seconds + 7);
+    };
+
+    EXPECT_EQ(duel.Play().difference, "") << "seed " << seed << ", stalls of " << seconds;
+    EXPECT_GT(stalls, 1);
+}
+
+TEST(Duel, PhonesAgreeThoughTheyStallInMidBattle) { ExpectAgreementDespiteStalls(6, 3); }
+
+TEST(LongDuel, PhonesAgreeAfterStallsOfAnyLength) {
+    std::uint64_t seed = 20;
+    for (const float seconds : {0.5f, 1.2f, 2.0f, 8.0f, 40.0f}) {
+        ExpectAgreementDespiteStalls(seed++, seconds);
+    }
+}
+
 class LongDuels : public testing::TestWithParam<Conditions> {};
 
 TEST_P(LongDuels, PhonesAgreeAtEveryStep) {
