@@ -7,7 +7,7 @@
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/units/army/army_container.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 #include "platform/sandbox/sandbox_accounts.h"
 #include "tests/game/menu/backend_mirror.h"
 #include "tests/game/net/player.h"

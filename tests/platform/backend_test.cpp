@@ -8,7 +8,7 @@
 
 #include "platform/embedded/embedded_link.h"
 #include "platform/online/network_link.h"
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 #include "server/util/secrets.h"
 #include "tests/support/live_server.h"
 

@@ -7,8 +7,8 @@
 
 #include "game/match/game_manager.h"
 #include "game/units/army/army_container.h"
+#include "game/units/army/main_tower.h"
 #include "game/units/army/move_attack_army.h"
-#include "game/units/towers/main_tower.h"
 
 namespace zq::duel {
 namespace {

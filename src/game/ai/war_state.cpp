@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/register.h"
 #include "game/units/army/army_container.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 
 namespace zq::ai {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/match/fix_position_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
-#include "game/units/step/army_step.h"
+#include "game/units/army/army_step.h"
 #include "game/units/step/fixed_update_tick_manager.h"
 
 namespace zq::match {

@@ -7,7 +7,7 @@
 #include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_result_manager.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 
 namespace zq::match {
 namespace {

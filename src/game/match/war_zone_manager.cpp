@@ -4,7 +4,7 @@
 #include "game/data/application_model.h"
 #include "game/match/game_manager.h"
 #include "game/units/army/army_manager.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 
 namespace zq::match {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/embedded/embedded_link.h"
 #include "platform/online/network_link.h"
 #include "platform/sandbox/sandbox.h"
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 #include "server/util/secrets.h"
 
 namespace zq::desktop {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "server/backend/backend_worker.h"
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 #include "server/rooms/room_hub.h"
 #include "server/util/secrets.h"
 

@@ -7,7 +7,7 @@
 #include "engine/json/json.h"
 #include "engine/online/remote_call.h"
 #include "platform/online/link.h"
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 #include "server/util/secrets.h"
 
 namespace zq::headless {

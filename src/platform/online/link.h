@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/platform.h"
-#include "server/backend/message.h"
+#include "server/backend/model/message.h"
 
 namespace zq::online {
 

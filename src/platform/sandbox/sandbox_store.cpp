@@ -7,7 +7,7 @@
 #include "engine/system/app_platform.h"
 #include "engine/ui/label.h"
 #include "platform/sandbox/sheet.h"
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 
 namespace zq::sandbox {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/units/army/army_manager.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 #include "tests/support/menu_app.h"
 
 namespace zq::test {

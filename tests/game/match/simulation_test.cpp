@@ -9,7 +9,7 @@
 #include "game/match/game_manager.h"
 #include "game/match/spend_card_energy_manager.h"
 #include "game/units/army/army_manager.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 #include "tests/game/match/battle.h"
 
 namespace zq::match {

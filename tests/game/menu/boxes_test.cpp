@@ -5,7 +5,7 @@
 #include "game/match/game_manager.h"
 #include "game/menu/boxes/box_kinds.h"
 #include "game/menu/boxes/chest_model.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 #include "platform/sandbox/kept_notifications.h"
 #include "tests/game/menu/backend_mirror.h"
 #include "tests/support/page_shots.h"

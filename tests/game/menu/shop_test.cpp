@@ -4,7 +4,7 @@
 #include "game/data/game_preferences.h"
 #include "game/services/purchaser.h"
 #include "platform/sandbox/sandbox_ads.h"
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 #include "tests/game/menu/backend_mirror.h"
 #include "tests/support/menu_app.h"
 #include "tests/support/screen_app.h"

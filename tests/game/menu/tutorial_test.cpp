@@ -7,7 +7,7 @@
 #include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 #include "tests/game/match/battle.h"
 #include "tests/game/menu/backend_mirror.h"
 #include "tests/support/page_shots.h"

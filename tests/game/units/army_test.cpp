@@ -6,7 +6,7 @@
 #include "game/units/army/spawn_army.h"
 #include "game/units/bars/health_bar_manager.h"
 #include "game/units/bars/health_bar_with_one_canvas.h"
-#include "game/units/towers/star_collector.h"
+#include "game/units/bars/star_collector.h"
 #include "tests/game/units/field.h"
 
 namespace zq::test {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/register.h"
 #include "game/units/army/army_manager.h"
-#include "game/units/step/army_step.h"
+#include "game/units/army/army_step.h"
 #include "game/units/step/fixed_update_tick_manager.h"
 
 namespace zq::test {

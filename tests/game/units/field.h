@@ -2,9 +2,9 @@
 
 #include "game/units/army/army_container.h"
 #include "game/units/army/army_name.h"
+#include "game/units/army/general_base.h"
+#include "game/units/army/main_tower.h"
 #include "game/units/army/move_attack_army.h"
-#include "game/units/generals/general_base.h"
-#include "game/units/towers/main_tower.h"
 #include "tests/support/test_app.h"
 
 namespace zq::test {

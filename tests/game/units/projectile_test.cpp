@@ -23,7 +23,7 @@ TEST(Bullet, WaitsOutItsDelayAndArrivesTheStepAfterItCameClose) {
 
     BulletBase& bullet = Launch("FastRound", {});
     bullet.speed = 5;
-    bullet.SetTargetPosition({2, 0, 0}, tank, Decimal(2, 1));
+    bullet.SetTargetPosition({2, 0, 0}, {&tank, tank.Life()}, Decimal(2, 1));
     field.Step(4);
     EXPECT_EQ(bullet.Position().x, 0);
     EXPECT_EQ(field.RunUntil([&] { return Lost(target) > 0; }), 9);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
-#include "game/units/towers/star_collector.h"
+#include "game/units/bars/star_collector.h"
 #include "tests/game/units/field.h"
 #include "tests/support/screen_app.h"
 

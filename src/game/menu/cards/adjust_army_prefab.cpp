@@ -4,8 +4,8 @@
 #include "game/framework/backend_request.h"
 #include "game/framework/loading_manager.h"
 #include "game/framework/resource_manager.h"
+#include "game/units/army/general_base.h"
 #include "game/units/army/spawn_army.h"
-#include "game/units/generals/general_base.h"
 
 namespace zq::menu {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/scene/template.h"
 #include "game/framework/resource_manager.h"
+#include "game/units/army/general_base.h"
 #include "game/units/army/team_army.h"
-#include "game/units/generals/general_base.h"
 
 namespace zq::menu {
 namespace {

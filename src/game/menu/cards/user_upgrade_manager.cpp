@@ -8,7 +8,7 @@
 #include "game/menu/page_manager.h"
 #include "game/menu/user_info_manager.h"
 #include "game/services/facebook_manager.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 
 namespace zq::menu {
 namespace {

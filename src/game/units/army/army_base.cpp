@@ -8,10 +8,10 @@
 #include "game/framework/resource_manager.h"
 #include "game/framework/sound_manager.h"
 #include "game/units/army/army_container.h"
+#include "game/units/army/deploy_count_down.h"
 #include "game/units/bars/health_bar_with_one_canvas.h"
 #include "game/units/effects/army_figure.h"
 #include "game/units/effects/feedback.h"
-#include "game/units/step/deploy_count_down.h"
 
 namespace zq::units {
 namespace {
@@ -91,6 +91,13 @@ void ArmyBase::StartUp() {
     }
     // Last, because an army without a deploy time acts at once and must know where it stands.
     StartDeployCountDown();
+}
+
+ArmyLook ArmyBase::GetLook() const {
+    return {.isStopped = isStop && !isGameOver,
+            .isShielded = isShield,
+            .isPoweredUp = isPoweredUp,
+            .radius = size};
 }
 
 void ArmyBase::ShowHealthBarAtStart() {

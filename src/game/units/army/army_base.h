@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "game/units/battlefield.h"
+#include "game/units/effects/army_figure.h"
 
 namespace zq::audio {
 struct AudioClip;
@@ -13,7 +14,6 @@ namespace zq::units {
 
 class ArmyBase;
 class ArmyContainer;
-class ArmyFigure;
 class HealthBarWithOneCanvas;
 
 /// What a search found, for use within the step. Its container lends the memory and reuses it.
@@ -25,7 +25,7 @@ using ArmyList = std::pmr::vector<ArmyBase*>;
 ///
 /// Rules read the simulated `realPosition`, measure on the ground to the other army's edge, and
 /// break ties by container order, so both phones reach the same result.
-class ArmyBase : public Component {
+class ArmyBase : public Component, public IShownArmy {
 public:
     /// What an army may hit.
     enum class TargetType { Air, Ground, AirAndGround, Building, Vehicle };
@@ -174,6 +174,7 @@ private:
     };
 
     void Start() final;
+    ArmyLook GetLook() const override;
     void ShowHealthBarAtStart();
     void StartDeployCountDown();
     void ShowHealth();

@@ -3,11 +3,11 @@
 #include "engine/scene/register.h"
 #include "game/framework/resource_manager.h"
 #include "game/units/army/army_container.h"
+#include "game/units/army/general_base.h"
+#include "game/units/army/main_tower.h"
 #include "game/units/army/team_army.h"
 #include "game/units/bars/health_bar_manager.h"
 #include "game/units/bars/health_bar_with_one_canvas.h"
-#include "game/units/generals/general_base.h"
-#include "game/units/towers/main_tower.h"
 
 namespace zq::units {
 namespace {

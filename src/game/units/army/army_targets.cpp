@@ -4,7 +4,7 @@
 
 #include "game/units/army/army_base.h"
 #include "game/units/army/army_container.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 
 namespace zq::units {
 namespace {

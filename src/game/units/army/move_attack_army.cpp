@@ -170,7 +170,7 @@ void MoveAttackArmy::BulletGenerate() {
     if (!simulated) return Log::Error("No bulletPrefab:{}", Name());
 
     BulletBase::Spawn(*simulated, realPosition.WithY(0), Object().GetRotation())
-        .SetTargetPosition(attackTarget->realPosition.WithY(0), *this,
+        .SetTargetPosition(attackTarget->realPosition.WithY(0), {this, Life()},
                            Decimal(realBulletDelayTime));
     if (!generateBulletFormAnimation) InstantiateFakeBullet();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "game/units/army/army_base.h"
+#include "game/units/projectiles/bullet_base.h"
 
 namespace zq::animation {
 class Animator;
@@ -20,7 +21,7 @@ class ModelAnimationHelper;
 /// Its simulated position moves in straight lines while a navigation agent walks the shown one
 /// round obstacles; position fixes pull the first toward the second. Likewise each shot is one
 /// unseen bullet that deals the damage, and one shown bullet from each muzzle.
-class MoveAttackArmy : public ArmyBase {
+class MoveAttackArmy : public ArmyBase, public IBulletHitTarget {
 public:
     static void Describe(Fields<MoveAttackArmy>& fields);
 
@@ -38,7 +39,7 @@ public:
     /// A position fix has fallen due.
     void ShiftRealPosition(Vector3 shift);
     /// The simulated bullet has arrived. It hits whoever is the target by now.
-    virtual void BulletHitTarget();
+    void BulletHitTarget() override;
     /// The shown bullets of one shot.
     void InstantiateFakeBullet();
 

@@ -4,7 +4,6 @@
 
 #include "engine/render/model_renderer.h"
 #include "engine/scene/register.h"
-#include "game/units/army/army_base.h"
 #include "game/units/effects/feedback.h"
 
 namespace zq::units {
@@ -66,7 +65,7 @@ void ArmyFigure::Describe(Fields<ArmyFigure>& fields) {
     fields.Add("stunAura", &ArmyFigure::stunAura);
 }
 
-void ArmyFigure::Attach(const ArmyBase& owner) {
+void ArmyFigure::Attach(const IShownArmy& owner) {
     army = &owner;
     const auto renderers = body->GetComponentsInChildren<render::ModelRenderer>();
     myRenderers.assign(renderers.begin(), renderers.end());
@@ -83,10 +82,11 @@ void ArmyFigure::Update(float seconds) {
     if (isTurning) Swing(std::min(1.0f, kTurnRate * seconds));
 
     // A tower has no stun aura: its guards shoot on while it is stopped.
-    const bool isStunned = stunAura.effect && army->isStop && !army->isGameOver;
-    Wear(shieldAura, army->isShield);
-    Wear(powerUpAura, army->isPoweredUp);
-    Wear(stunAura, isStunned);
+    const ArmyLook look = army->GetLook();
+    const bool isStunned = stunAura.effect && look.isStopped;
+    Wear(shieldAura, look.isShielded, look.radius);
+    Wear(powerUpAura, look.isPoweredUp, look.radius);
+    Wear(stunAura, isStunned, look.radius);
 
     if (flashSeconds > 0) {
         SetTint(kAttackedColor, kAttackedFlash);
@@ -107,13 +107,13 @@ void ArmyFigure::Swing(float part) {
     head->SetRotation(isTurning ? Rotation::Blend(now, goal, part) : goal);
 }
 
-void ArmyFigure::Wear(Aura& aura, bool isShown) {
+void ArmyFigure::Wear(Aura& aura, bool isShown, float radius) {
     if (aura.isShown == isShown || !aura.effect) return;
     aura.isShown = isShown;
     if (!aura.object) {
         aura.object = Instantiate(*aura.effect, &Object());
-        const float radius = army->size + kAuraMargin;
-        aura.object->SetLocalScale({radius, radius, radius});
+        const float scale = radius + kAuraMargin;
+        aura.object->SetLocalScale({scale, scale, scale});
     }
     aura.object->SetActive(isShown);
 }

@@ -11,10 +11,25 @@ class ModelRenderer;
 
 namespace zq::units {
 
-class ArmyBase;
-
 /// Gives all models at and below the object the colour of the side.
 void PaintForSide(SceneObject& object, PlayerSide side);
+
+/// What a figure shows of its army.
+struct ArmyLook {
+    bool isStopped = false;  ///< By a stun or a hold, while the match goes on.
+    bool isShielded = false;
+    bool isPoweredUp = false;
+    float radius = 0;
+};
+
+/// The army as its figure sees it. It is asked anew every frame.
+class IShownArmy {
+public:
+    virtual ArmyLook GetLook() const = 0;
+
+protected:
+    ~IShownArmy() = default;
+};
 
 /// How an army's state shows on its model: the flash of a hit, the head that swings to its target,
 /// the shield's bubble, the sparks of a stun. It only reads the army, and no rule reads it.
@@ -23,7 +38,7 @@ public:
     static void Describe(Fields<ArmyFigure>& fields);
 
     /// The army has started.
-    void Attach(const ArmyBase& owner);
+    void Attach(const IShownArmy& owner);
     void Flash() { flashSeconds = kFlashSeconds; }
 
     /// Swings `part` round to face the point, or with none back to rest.
@@ -45,7 +60,7 @@ private:
 
     void Update(float seconds) override;
     void Swing(float part);
-    void Wear(Aura& aura, bool isShown);
+    void Wear(Aura& aura, bool isShown, float radius);
     void SetTint(Color newTint, float flash);
 
     Ref<SceneObject> body;
@@ -53,7 +68,7 @@ private:
     Aura powerUpAura;
     Aura stunAura;
 
-    const ArmyBase* army = nullptr;
+    const IShownArmy* army = nullptr;
     std::vector<Ref<render::ModelRenderer>> myRenderers;
     Color tint;
     float flashSeconds = 0;

@@ -3,10 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/register.h"
+#include "game/units/army/main_tower.h"
 #include "game/units/army/move_attack_army.h"
 #include "game/units/effects/feedback.h"
 #include "game/units/field_objects/field_object.h"
-#include "game/units/towers/main_tower.h"
 
 namespace zq::units {
 namespace {

@@ -1,8 +1,8 @@
 // The generals who strengthen their side's towers and vehicles.
 
 #include "engine/scene/register.h"
-#include "game/units/generals/general_base.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/general_base.h"
+#include "game/units/army/main_tower.h"
 
 namespace zq::units {
 namespace {

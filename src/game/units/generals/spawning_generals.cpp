@@ -4,8 +4,8 @@
 
 #include "engine/scene/register.h"
 #include "game/units/army/army_manager.h"
-#include "game/units/generals/general_base.h"
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/general_base.h"
+#include "game/units/army/main_tower.h"
 
 namespace zq::units {
 namespace {

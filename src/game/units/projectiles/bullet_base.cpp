@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/scene/register.h"
-#include "game/units/army/move_attack_army.h"
+#include "game/units/battlefield.h"
 #include "game/units/effects/feedback.h"
 
 namespace zq::units {
@@ -23,7 +23,7 @@ BulletBase& BulletBase::Spawn(const Template& source, Vector3 position, const Ro
 void BulletBase::OnObjectSpawn() {
     startMovingTime = 0;
     isHitTarget = false;
-    moveAttackArmy = nullptr;
+    firedBy = nullptr;
     army = nullptr;
 }
 
@@ -39,9 +39,10 @@ void BulletBase::SetTargetPosition(Vector3 position, Ref<IBulletHitTarget> recei
     army = receiver;
 }
 
-void BulletBase::SetTargetPosition(Vector3 position, MoveAttackArmy& shooter, Decimal delayTime) {
+void BulletBase::SetTargetPosition(Vector3 position, Ref<IBulletHitTarget> shooter,
+                                   Decimal delayTime) {
     SetTargetPosition(position);
-    moveAttackArmy = shooter;
+    firedBy = shooter;
     startMovingTime = MatchClock() + delayTime;
 }
 
@@ -49,7 +50,7 @@ void BulletBase::HitTarget() {
     if (isHitTarget) return;
     isHitTarget = true;
     PlaySound(explosionAudioClip);
-    if (moveAttackArmy) moveAttackArmy->BulletHitTarget();
+    if (firedBy) firedBy->BulletHitTarget();
     if (army) army->BulletHitTarget();
     Die();
 }

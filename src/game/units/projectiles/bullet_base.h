@@ -10,9 +10,7 @@ struct AudioClip;
 
 namespace zq::units {
 
-class MoveAttackArmy;
-
-/// Wants to hear when a projectile that it dropped has arrived.
+/// Wants to hear when a projectile that it fired or dropped has arrived.
 class IBulletHitTarget {
 public:
     virtual void BulletHitTarget() = 0;
@@ -34,7 +32,8 @@ public:
 
     virtual void SetTargetPosition(Vector3 position);
     void SetTargetPosition(Vector3 position, Ref<IBulletHitTarget> receiver);
-    void SetTargetPosition(Vector3 position, MoveAttackArmy& shooter, Decimal delayTime);
+    /// For the unseen bullet of a shot: it sets off after the delay.
+    void SetTargetPosition(Vector3 position, Ref<IBulletHitTarget> shooter, Decimal delayTime);
     /// The arrival; only the first call counts.
     void HitTarget();
 
@@ -61,7 +60,7 @@ private:
     const audio::AudioClip* explosionAudioClip = nullptr;
     bool isHitTarget = false;
     bool instantiateFromPool = false;
-    Ref<MoveAttackArmy> moveAttackArmy;
+    Ref<IBulletHitTarget> firedBy;
     Ref<IBulletHitTarget> army;
 };
 

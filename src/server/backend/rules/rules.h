@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "server/backend/economy.h"
-#include "server/backend/message.h"
-#include "server/backend/store.h"
+#include "server/backend/model/economy.h"
+#include "server/backend/model/message.h"
+#include "server/backend/model/store.h"
 #include "server/settings.h"
 #include "server/util/dice.h"
 #include "server/util/json.h"

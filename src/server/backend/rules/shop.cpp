@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 #include "server/backend/rules/rules.h"
 
 namespace zq::server {

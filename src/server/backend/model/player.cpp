@@ -1,4 +1,4 @@
-#include "server/backend/player.h"
+#include "server/backend/model/player.h"
 
 #include <algorithm>
 

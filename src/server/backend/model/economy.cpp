@@ -1,4 +1,4 @@
-#include "server/backend/economy.h"
+#include "server/backend/model/economy.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/backend/player.h"
+#include "server/backend/model/player.h"
 
 namespace zq::server {
 

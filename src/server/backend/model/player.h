@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "server/backend/economy.h"
+#include "server/backend/model/economy.h"
 
 namespace zq::server {
 

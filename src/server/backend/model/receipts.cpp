@@ -1,4 +1,4 @@
-#include "server/backend/receipts.h"
+#include "server/backend/model/receipts.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "game/units/towers/star_collector.h"
+#include "game/units/bars/star_collector.h"
 
 #include "engine/animation/animator.h"
 #include "engine/scene/register.h"

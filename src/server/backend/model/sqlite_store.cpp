@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "server/backend/store.h"
+#include "server/backend/model/store.h"
 #include "server/util/json.h"
 #include "server/util/secrets.h"
 

@@ -1,10 +1,10 @@
-#include "game/units/towers/main_tower.h"
+#include "game/units/army/main_tower.h"
 
 #include "engine/scene/register.h"
 #include "game/units/army/attack_only_army.h"
 #include "game/units/bars/health_bar_with_one_canvas.h"
+#include "game/units/bars/star_collector.h"
 #include "game/units/effects/army_figure.h"
-#include "game/units/towers/star_collector.h"
 
 namespace zq::units {
 namespace {

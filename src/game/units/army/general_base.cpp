@@ -1,9 +1,9 @@
-#include "game/units/generals/general_base.h"
+#include "game/units/army/general_base.h"
 
 #include "engine/scene/register.h"
 #include "game/units/army/army_base.h"
 #include "game/units/army/army_manager.h"
-#include "game/units/step/army_step.h"
+#include "game/units/army/army_step.h"
 
 namespace zq::units {
 

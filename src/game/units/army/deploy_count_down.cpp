@@ -1,10 +1,10 @@
-#include "game/units/step/deploy_count_down.h"
+#include "game/units/army/deploy_count_down.h"
 
 #include "engine/scene/register.h"
 #include "engine/ui/image.h"
 #include "game/units/army/army_base.h"
 #include "game/units/army/army_manager.h"
-#include "game/units/step/army_step.h"
+#include "game/units/army/army_step.h"
 
 namespace zq::units {
 
