@@ -69,7 +69,9 @@ void GamePreferences::SetIsLevelLock(int level, bool isLocked) {
 
 LanguageCode GamePreferences::GetLocalizationCode() {
     const int stored = GetInt("languageCode", kMissing);
-    if (stored != kMissing) return LanguageCode(stored);
+    // A number that names no language, such as one of a later version, counts as none: with it
+    // every text would show as its key.
+    if (!NameOf(LanguageCode(stored)).empty()) return LanguageCode(stored);
     const LanguageCode code = CodeFor(GetDevice<AppPlatform>().Language());
     SetLanguageCode(code);
     return code;

@@ -69,6 +69,18 @@ TEST(GamePreferences, AreThereAgainAfterARestartInTheFirstLanguage) {
     EXPECT_TRUE(GamePreferences::GetIsSoundOn());
 }
 
+TEST(GamePreferences, ALanguageThatThisVersionDoesNotKnowGivesWayToTheSystemsOwn) {
+    for (const int stored : {3, 7, -2}) {
+        headless::HeadlessOptions options{.language = SystemLanguage::French,
+                                          .files = std::make_shared<headless::StoredFiles>()};
+        const test::TestApp phone(test::GameContent(), options);
+        GamePreferences::SetInt("languageCode", stored);
+
+        EXPECT_EQ(GamePreferences::GetLocalizationCode(), LanguageCode::fr) << stored;
+        EXPECT_EQ(GamePreferences::GetInt("languageCode"), 2) << stored;
+    }
+}
+
 /// A player who has every card at level 3.
 class PlayerModel : public testing::Test {
 protected:
