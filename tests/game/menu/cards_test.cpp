@@ -195,6 +195,19 @@ TEST_F(Cards, AnUpgradeIsPaidOnceCountsItsGainsAndThenLetsGo) {
     test::ExpectModelMatchesBackend(phone);
 }
 
+TEST_F(Cards, AnUpgradeCountsUpToTheGainThatTheDetailsPromised) {
+    // 100 and then 108 damage every 1.2 s: 83.3 a second, and 6.67 more.
+    server->Backend().settings.armyBalance.front().fireRate = 1.2f;
+    Start();
+    OpenDetails("Sniper");
+    EXPECT_THAT(Row("damagePerSecond"), testing::EndsWith("+6.7</color>"));
+    player.Tap("CardInfoPage/UpgradeButton");
+
+    const Ref<SceneObject> row = player.WaitFor("Rows/damagePerSecond/Value");
+    phone.RunFor(3);
+    EXPECT_EQ(row->GetComponent<ui::Label>()->Text(), "83.3 <color=#FFCC33>+6.7</color>");
+}
+
 TEST_F(Cards, AnUpgradeWithoutRowsStillWaitsForItsAnswer) {
     server->EditPlayer(1, [](server::Player& stored) { stored.cards["Smoke"] = {1, 50}; });
     Start();

@@ -1,5 +1,7 @@
 #include "game/menu/cards/upgrade_card_manager.h"
 
+#include <cmath>
+
 #include "engine/scene/register.h"
 #include "engine/scene/template.h"
 #include "engine/ui/rect.h"
@@ -161,7 +163,9 @@ int UpgradeCardPropertyControl::GetIncreaseValue(int total, int maxTimes, int ti
 
 Routine UpgradeCardPropertyControl::CountUp() {
     const float scale = CountsPerUnit(property);
-    const int total = int(property.nextLevelPropertyValue * scale);
+    // Rounded as the details page writes it: a gain of 6.67 ends at +6.7, and one of 0.0999999,
+    // the difference of two speeds, at +0.1 rather than at nothing.
+    const int total = int(std::lround(property.nextLevelPropertyValue * scale));
     for (int step = 1; step <= kCountSteps; ++step) {
         const float gain = float(GetIncreaseValue(total, kCountSteps, step)) / scale;
         valueText->SetText(
