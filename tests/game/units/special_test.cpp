@@ -33,6 +33,28 @@ TEST(PowerUpMan, HisBonusDoesNotPileUpAndEndsWithHim) {
     EXPECT_EQ(near->damage, damage);
 }
 
+TEST(PowerUpMan, TwoOfThemRaiseTwiceAndLeaveNothingBehind) {
+    Field field;
+    const auto near = field.Dummy(player1, {0, 0, 1});
+    const float damage = near->damage;
+    const auto standing = [](ArmyBase& army) {
+        army.deployTime = 0;
+        army.moveSpeed = 0;
+    };
+    const auto first = field.Place("PowerUpMan", player1, {}, 1, standing);
+    field.RunFor(0.2f);  // So that the two pulse at different steps.
+    const auto second = field.Place("PowerUpMan", player1, {0, 0, 2}, 1, standing);
+    field.RunFor(2);
+    EXPECT_EQ(near->damage, damage * 1.1f * 1.1f);
+
+    first->Die();
+    field.RunFor(1);
+    EXPECT_EQ(near->damage, damage * 1.1f);
+    second->Die();
+    field.RunFor(1);
+    EXPECT_EQ(near->damage, damage);
+}
+
 TEST(RobotMachineGun, ItsGunsRattleForAMomentAfterAShot) {
     Field field;
     const auto target = field.Dummy(player2, {2, 0, 0});

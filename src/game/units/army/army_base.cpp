@@ -96,7 +96,7 @@ void ArmyBase::StartUp() {
 ArmyLook ArmyBase::GetLook() const {
     return {.isStopped = isStop && !isGameOver,
             .isShielded = isShield,
-            .isPoweredUp = isPoweredUp,
+            .isPoweredUp = IsPoweredUp(),
             .radius = size};
 }
 
@@ -204,14 +204,16 @@ void ArmyBase::DisableShield() {
 }
 
 void ArmyBase::EnablePowerUp() {
-    originalDamage = damage;
+    if (powerUps++ == 0) originalDamage = damage;
     damage *= kPowerUpFactor;
-    isPoweredUp = true;
 }
 
 void ArmyBase::DisablePowerUp() {
+    if (powerUps == 0) return;
+    --powerUps;
+    // Raised again from the start, so that the value is the very one that so many raises give.
     damage = originalDamage;
-    isPoweredUp = false;
+    for (int raise = 0; raise < powerUps; ++raise) damage *= kPowerUpFactor;
 }
 
 void ArmyBase::Die() {

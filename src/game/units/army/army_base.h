@@ -80,8 +80,11 @@ public:
     void HealthUp(float fraction) { IncreaseHealth(currentHealth * fraction); }
     void EnableShield(float strength);
     void DisableShield();
+    /// Raises the damage by a tenth; twice raised, it is 1.21 times as high.
     void EnablePowerUp();
+    /// Takes back one raise. Two soldiers who raise the same army thus leave nothing behind.
     void DisablePowerUp();
+    bool IsPoweredUp() const { return powerUps > 0; }
     void SetRallyingCallGameObject(ArmyBase* rallyPoint) { rallyingCall = rallyPoint; }
 
     // The passes of the simulation step, which visit living armies only.
@@ -139,7 +142,6 @@ public:
     float shieldHealth = 0;
     Vector3 realPosition{1000, 1000, 1000};
     bool isShield = false;
-    bool isPoweredUp = false;
     bool isIdle = true;  ///< Until the deploy countdown ends.
     bool isStop = false;
     bool isDied = false;
@@ -198,7 +200,8 @@ private:
     const audio::AudioClip* dieClip = nullptr;
 
     bool isOnField = false;
-    float originalDamage = 0;
+    float originalDamage = 0;  ///< Before the first raise that still holds.
+    int powerUps = 0;
     Ref<ArmyBase> rallyingCall;
     Ref<ArmyContainer> container;
 };
