@@ -75,6 +75,18 @@ TEST(Canisters, AnEmpStopsEnemiesForFiveSeconds) {
     EXPECT_EQ(field.RunUntil([&] { return !enemy->isStop; }), 125);
 }
 
+TEST(Canisters, StopsThatOverlapEndWithTheLastOfThem) {
+    Field field;
+    const auto enemy = field.Dummy(player2, {1, 0, 0});
+    field.Place("EMP", player1, {});
+    field.RunUntil([&] { return enemy->isStop; });
+    field.RunFor(3);
+    // It holds the enemy from 0.52 s on, for longer than the pulse's last two seconds.
+    const auto freeze = field.Ready("Freeze", player1, {1, 0, 0});
+    EXPECT_GT(field.RunUntil([&] { return !enemy->isStop; }), 50);
+    EXPECT_FALSE(freeze) << "the enemy is free only when the freeze ends";
+}
+
 TEST(Canisters, AHealPotionAddsAShareOfTheCurrentHealth) {
     Field field;
     const auto hurt = field.Dummy(player1, {1, 0, 0});

@@ -153,8 +153,17 @@ void ArmyBase::StartArmy() {
 }
 
 void ArmyBase::StopArmy(float seconds) {
+    Hold();
+    Invoke(seconds, &ArmyBase::Release);
+}
+
+void ArmyBase::Hold() {
+    ++holds;
     StopArmy();
-    Invoke(seconds, &ArmyBase::StartArmy);
+}
+
+void ArmyBase::Release() {
+    if (holds > 0 && --holds == 0) StartArmy();
 }
 
 void ArmyBase::Attacked(float amount, bool doesShowAttackedEffect) {

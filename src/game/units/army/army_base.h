@@ -69,6 +69,10 @@ public:
     virtual void StartArmy();
     /// Stops it for that many seconds of engine time.
     void StopArmy(float seconds);
+    /// Stops it until as many releases as holds have come, so that stops which overlap end with
+    /// the last of them.
+    void Hold();
+    void Release();
     /// Any way to death ends here, and only the first call counts.
     void Die();
 
@@ -202,6 +206,7 @@ private:
     bool isOnField = false;
     float originalDamage = 0;  ///< Before the first raise that still holds.
     int powerUps = 0;
+    int holds = 0;
     Ref<ArmyBase> rallyingCall;
     Ref<ArmyContainer> container;
 };

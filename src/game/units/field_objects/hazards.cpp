@@ -123,11 +123,11 @@ private:
     void FixedUpdateTick() override {
         if (startFreezeTime.Take()) {
             for (ArmyBase* enemy : GetOpponentArmysThatAroundMe(freezeRange)) Catch(*enemy);
-            for (const Ref<ArmyBase>& army : frozen) army->StopArmy();
+            for (const Ref<ArmyBase>& army : frozen) army->Hold();
         }
         if (finishFreezeTime.Take()) {
             for (const Ref<ArmyBase>& army : frozen) {
-                if (army) army->StartArmy();
+                if (army) army->Release();
             }
             Destroy(Object());
         }
