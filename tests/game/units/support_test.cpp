@@ -235,6 +235,19 @@ TEST(FieldObjects, ARallyPointHoldsTroopsUntilItDies) {
     EXPECT_EQ(troop->getMoveTowardTarget(), nullptr);
 }
 
+TEST(FieldObjects, ATroopFollowsTheLatestRallyPointUntilThatOneFalls) {
+    Field field;
+    const auto troop = field.Dummy(player1, {1, 0, 0});
+    const auto first = field.Ready("RallyingCall", player1, {});
+    const auto second = field.Ready("RallyingCall", player1, {2, 0, 0});
+    EXPECT_EQ(troop->getMoveTowardTarget(), second.Get());
+
+    first->Die();
+    EXPECT_EQ(troop->getMoveTowardTarget(), second.Get());
+    second->Die();
+    EXPECT_EQ(troop->getMoveTowardTarget(), nullptr);
+}
+
 TEST(FieldObjects, AShieldWithoutDeployTimeReachesTheTroopsAroundIt) {
     Field field;
     const auto troop = field.Dummy(player1, {1, 0, 0});

@@ -90,6 +90,10 @@ public:
     void DisablePowerUp();
     bool IsPoweredUp() const { return powerUps > 0; }
     void SetRallyingCallGameObject(ArmyBase* rallyPoint) { rallyingCall = rallyPoint; }
+    /// Lets go of that rally point, unless a later one has called it since.
+    void LeaveRallyingCall(const ArmyBase& rallyPoint) {
+        if (rallyingCall.Get() == &rallyPoint) rallyingCall = nullptr;
+    }
 
     // The passes of the simulation step, which visit living armies only.
     virtual void FireOrSpawn(Decimal /*clock*/) {}

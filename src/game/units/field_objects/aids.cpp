@@ -114,7 +114,7 @@ private:
 
     void BeforeDie() override {
         for (const Ref<ArmyBase>& army : rallingArmys) {
-            if (army) army->SetRallyingCallGameObject(nullptr);
+            if (army) army->LeaveRallyingCall(*this);
         }
     }
 
