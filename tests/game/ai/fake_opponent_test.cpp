@@ -6,11 +6,13 @@
 
 #include "engine/core/random.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/ui/image.h"
 #include "game/ai/fake_card_manager.h"
 #include "game/ai/fake_decks.h"
 #include "game/ai/fake_energy_manager.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
+#include "game/framework/localization_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/net/photon_manager.h"
@@ -325,6 +327,139 @@ TEST(FakeOpponent, ItAnswersEmojiInKindButTheTrainerKeepsQuiet) {
         FakeBattle match(medals, true);
         match.RunUntilStart();
         EXPECT_EQ(RepliesTo(sent, match.battle), replies) << sent << " at " << medals;
+    }
+}
+
+/// One emoji of the opponent's, in engine seconds after the moment that the test counts from.
+struct Said {
+    float second;
+    std::string code;
+};
+
+/// Plays on for `seconds` and notes every emoji that the opponent's bubble shows. It clears the
+/// bubble after each, so that the next one is seen even where the bubble would still show it.
+std::vector<Said> Listen(Battle& battle, Micros from, float seconds) {
+    static const std::set<std::string> kPhrases = {"good_lock", "well_played", "good_game",
+                                                   "thanks",    "wow",         "ops"};
+    SceneObject& bubble = *battle.player.FindAll("OpponentBubble").at(0);
+    SceneObject& picture = *bubble.FindChild("PictureBubble");
+    SceneObject& phrase = *bubble.FindChild("PhraseBubble");
+    const ui::Image& face = *picture.FindDescendant("Face")->GetComponent<ui::Image>();
+
+    std::vector<Said> said;
+    for (const Micros end = Time::Now() + ToMicros(seconds); Time::Now() < end;) {
+        battle.phone.RunFrame();
+        const float second = ToSeconds(Time::Now() - from);
+        if (picture.ActiveSelf()) {
+            // The pictures are emojiLaugh, emojiCry and so on.
+            std::string code = face.GetSprite()->name.substr(5);
+            code[0] = char(std::tolower(code[0]));
+            said.push_back({second, code});
+        }
+        if (phrase.ActiveSelf()) {
+            const std::string text = battle.player.TextOf("OpponentBubble/Phrase");
+            for (const std::string& code : kPhrases) {
+                if (framework::LocalizationManager::GetLocalizedValue(code) == text) {
+                    said.push_back({second, code});
+                }
+            }
+        }
+        picture.SetActive(false);
+        phrase.SetActive(false);
+    }
+    return said;
+}
+
+// A chance shows only over many battles: this plays the first minute of some fourteen hundred.
+TEST(LongFakeOpponent, NowAndThenItSpeaksAtTheStartAtAFallenTowerAndAtTheEnd) {
+    using Codes = std::set<std::string>;
+    const Codes kGreetings = {"good_lock", "laugh", "cry", "angry"};
+    const Codes kLosses = {"angry", "cry"};
+    const Codes kVictories = {"good_game", "well_played", "wow", "cry", "angry"};
+    const Codes kDefeats = {"good_game", "good_lock", "laugh"};
+
+    /// Brings the occasion about, and gives the instant that its wait counts from. The start's
+    /// greeting waits five seconds at least, so a tower that falls at once is heard alone; the end
+    /// comes after the time in which it may greet.
+    using Occasion = std::function<Micros(FakeBattle&)>;
+    const Micros kGreetingWait = ToMicros(5);
+    const Occasion start = [](FakeBattle&) { return Time::Now(); };
+    const auto towerFalls = [=](int index) -> Occasion {
+        return [=](FakeBattle& match) {
+            const Micros started = Time::Now();
+            Micros fallen = 0;
+            GameOverManager& ending = *GameOverManager::instance();
+            Event<>& event = index == 0 ? ending.OnPlayer2MainTower1Destroyed
+                                        : ending.OnPlayer2MainTower3Destroyed;
+            event.Subscribe(*FakeOpponent::instance(), [&] { fallen = Time::Now(); });
+            match.battle.Fell(player2, index);
+            EXPECT_TRUE(match.phone.RunUntil([&] { return fallen != 0; }, 3));
+            EXPECT_LT(fallen + ToMicros(2) - started, kGreetingWait);
+            return fallen;
+        };
+    };
+    const auto ends = [](std::function<void(Battle&)> blow) -> Occasion {
+        return [=](FakeBattle& match) {
+            Listen(match.battle, 0, 57);
+            blow(match.battle);
+            EXPECT_TRUE(match.phone.RunUntil(FakeBattle::IsOver, 2));
+            return Time::Now();
+        };
+    };
+    const Occasion fakeWins = ends([](Battle& battle) { battle.Fell(player1, 1); });
+    const Occasion draw = ends([](Battle&) { GameOverManager::instance()->GameOver(false); });
+    // Not by its centre tower, whose fall takes its side towers along, and each may be mourned.
+    const Occasion playerWins = ends([](Battle& battle) {
+        battle.Fell(player2, 0);
+        Listen(battle, 0, 2.5f);
+        GameOverManager::instance()->GameOver(false);
+    });
+
+    struct Case {
+        const char* occasion;
+        int medals;
+        Occasion bring;
+        /// When an emoji may come, in seconds after the occasion.
+        float from, to;
+        Codes codes;
+        /// One battle in so many speaks.
+        int oneIn, battles;
+    };
+    const Case cases[] = {
+        {"the start", 1100, start, 5, 56, kGreetings, 10, 300},
+        {"the start with 1000 medals", 1000, start, 5, 56, {}, 10, 60},
+        {"its tower 0 falls", 1300, towerFalls(0), 1.5f, 1.5f, kLosses, 10, 200},
+        {"its tower 2 falls", 2100, towerFalls(2), 1.5f, 1.5f, kLosses, 10, 200},
+        {"a tower falls with 1000 medals", 1000, towerFalls(0), 1.5f, 1.5f, {}, 10, 60},
+        {"it wins", 1500, fakeWins, 1, 7, kVictories, 5, 200},
+        {"a draw", 1500, draw, 1, 7, kVictories, 5, 150},
+        {"it loses", 900, playerWins, 1, 7, kDefeats, 5, 150},
+        {"it loses with 1000 medals", 1000, playerWins, 1, 7, {}, 5, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.occasion);
+        Codes heard;
+        int speaking = 0;
+        for (int battle = 0; battle < c.battles; ++battle) {
+            const auto seed = std::uint64_t(1000 * (&c - cases) + battle);
+            FakeBattle match(c.medals, false, seed);
+            match.RunUntilStart();
+            // It plays no card, so that no tower falls but the test's.
+            Companion<FakeCardManager>().cards.clear();
+            const Micros occasion = c.bring(match);
+            const std::vector<Said> said = Listen(match.battle, occasion, c.to + 0.5f);
+
+            ASSERT_LE(said.size(), 1u) << "seed " << seed;
+            for (const auto& [second, code] : said) {
+                // To a frame: the test notes the occasion at the end of the frame that saw it.
+                EXPECT_THAT(second, AllOf(Ge(c.from - 0.05f), Le(c.to + 0.05f))) << code;
+                heard.insert(code);
+                ++speaking;
+            }
+        }
+        EXPECT_EQ(heard, c.codes);
+        const int expected = c.codes.empty() ? 0 : c.battles / c.oneIn;
+        EXPECT_THAT(speaking, AllOf(Ge(expected / 2), Le(expected * 8 / 5)));
     }
 }
 
