@@ -300,6 +300,30 @@ TEST(FakeOpponent, ItMovesSoonerTheMoreMedalsThePlayerHas) {
     }
 }
 
+TEST(FakeOpponent, ItsEnergyFillsEveryThreeSecondsAndTwiceAsFastInTheLastTwoMinutes) {
+    FakeBattle match(1100, false);
+    match.RunUntilStart();
+    Companion<FakeCardManager>().cards.clear();
+    FakeEnergyManager& energy = Companion<FakeEnergyManager>();
+    const auto secondsUntil = [&](int points) {
+        const Micros start = Time::Now();
+        EXPECT_TRUE(
+            match.phone.RunUntil([&] { return energy.GetCurrentEnergyPoint() == points; }, 20));
+        return ToSeconds(Time::Now() - start);
+    };
+
+    EXPECT_EQ(energy.GetCurrentEnergyPoint(), 5);
+    EXPECT_NEAR(secondsUntil(10), 15, 0.05);
+    match.phone.RunFor(4);
+    EXPECT_EQ(energy.GetCurrentEnergyPoint(), 10);
+
+    // Two minutes are left at 60 seconds of a three-minute match.
+    match.battle.RunUntilClock(61);
+    energy.SubtractEnergyPoint(10);
+    secondsUntil(1);
+    EXPECT_NEAR(secondsUntil(3), 3, 0.05);
+}
+
 /// What the opponent says while the player sends one emoji over and over.
 std::set<std::string> RepliesTo(const std::string& emojiCode, Battle& battle) {
     std::set<std::string> replies;
