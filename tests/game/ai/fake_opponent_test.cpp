@@ -181,6 +181,71 @@ TEST(FakeOpponent, TheFirstRuleThatFindsItsCardAndItsTargetDeploys) {
     }
 }
 
+/// So many of the player's armies, all at one point in front of a tower, that far from it.
+void Gather(Battle& battle, int count, float health, const units::ArmyBase& tower, float distance) {
+    const Vector3 centre = tower.Position();
+    for (int i = 0; i < count; ++i) {
+        units::ArmyBase& army = battle.Place("Sergeant", player1, centre);
+        army.realPosition = centre;
+        army.realPosition.x -= std::copysign(distance + army.size, centre.x);
+        army.currentHealth = health;
+        ASSERT_FLOAT_EQ(army.GetDistance(centre), distance);
+    }
+}
+
+TEST(FakeOpponent, ItsReadingOfTheFieldDrawsItsLinesWhereTheRulesDo) {
+    using Query = std::function<WarState::Army(const WarState&)>;
+    const Query light = &WarState::LightArmysAroundMainTower;
+    const Query heavy = &WarState::HeavyArmysAroundMainTower;
+    const Query any = [](const WarState& state) { return state.ArmysAroundMainTower(); };
+    struct Crowd {
+        const char* what;
+        int count;
+        float health, distance;
+        Query query;
+        bool isFound;
+    };
+    for (const auto& [what, count, health, distance, query, isFound] : {
+             Crowd{"five at 300 are a swarm", 5, 300, 1, light, true},
+             {"four are none", 4, 300, 1, light, false},
+             {"nor are five at 301", 5, 301, 1, light, false},
+             {"two at 300 are heavy", 2, 300, 1, heavy, true},
+             {"two at 1000 too", 2, 1000, 1, heavy, true},
+             {"two at 299 are not", 2, 299, 1, heavy, false},
+             {"just within five", 2, 100, 4.99f, any, true},
+             {"five is too far", 2, 100, 5, any, false},
+         }) {
+        SCOPED_TRACE(what);
+        Sandbox box;
+        Gather(box.battle, count, health, box.battle.Tower(player2, 0), distance);
+        EXPECT_EQ(query(Companion<WarState>()), isFound ? &box.battle.Tower(player2, 0) : nullptr);
+    }
+
+    for (const auto [guards, isGuarded] : {std::pair{2, false}, {3, true}}) {
+        Sandbox box;
+        Gather(box.battle, guards, 100, box.battle.Tower(player1, 0), 7.9f);
+        EXPECT_EQ(Companion<WarState>().HasArmyAroundOpponentMainTower(0), isGuarded) << guards;
+    }
+
+    for (const auto [x, isAcross] : {std::pair{0.0f, false}, {0.01f, true}}) {
+        Sandbox box;
+        units::ArmyBase& giant = box.battle.Place("Tank", player1, {x, 0, 0});
+        giant.currentHealth = 1000;
+        box.battle.Place("Tank", player1, {-3, 0, 0}).currentHealth = 5000;
+        EXPECT_EQ(Companion<WarState>().HightHPArmyInMyArea(), isAcross ? &giant : nullptr) << x;
+    }
+
+    Sandbox box;
+    box.battle.Fell(player1, 0);
+    for (const int index : {0, 1, 2}) box.battle.Fell(player2, index);
+    // A fallen tower stands in the field for a moment longer.
+    EXPECT_NE(Companion<WarState>().GetOpponentMainTower(0), nullptr);
+    EXPECT_TRUE(box.battle.phone.RunUntil(
+        [] { return !Companion<WarState>().GetOpponentMainTower(0); }, 4));
+    EXPECT_TRUE(Companion<WarState>().HasArmyAroundOpponentMainTower(0));
+    EXPECT_EQ(Companion<WarState>().GetMainTowerNotBeDestroy(), nullptr);
+}
+
 TEST(FakeOpponent, ItPlaysOnlyFromItsHandAndWhatItCanPay) {
     Sandbox box;
     box.Deal({"HeavyTank", "Bomber", "LightTank", "Tank", "Soldiers"});
