@@ -186,6 +186,7 @@ void Gather(Battle& battle, int count, float health, const units::ArmyBase& towe
     const Vector3 centre = tower.Position();
     for (int i = 0; i < count; ++i) {
         units::ArmyBase& army = battle.Place("Sergeant", player1, centre);
+        army.size = 0.5f;  // So that 5 comes out as exactly 5.
         army.realPosition = centre;
         army.realPosition.x -= std::copysign(distance + army.size, centre.x);
         army.currentHealth = health;
