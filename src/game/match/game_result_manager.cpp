@@ -86,6 +86,7 @@ void GameResultManager::Describe(Fields<GameResultManager>& fields) {
     fields.Add("treasureBoxGameObject", &Self::treasureBoxGameObject).Required();
     fields.Add("treasureBoxImage", &Self::treasureBoxImage).Required();
     fields.Add("slotIsFullGo", &Self::slotIsFullGo).Required();
+    fields.Add("treasureBoxCount", &Self::treasureBoxCount);
     fields.Add("treasureFullSprite", &Self::treasureFullSprite).Required();
     fields.Add("treasureSprites", &Self::treasureSprites).Required();
     fields.Action("ShowStars", &Self::ShowStars);
@@ -138,6 +139,7 @@ void GameResultManager::ShowTreasureBox(const std::optional<data::TreasureBox>& 
         treasureBoxImage->SetSprite(treasureFullSprite);
     }
     slotIsFullGo->SetActive(!wasKept);
+    if (treasureBoxCount) treasureBoxCount->SetActive(wasKept);
 }
 
 void GameResultManager::OnEnable() {

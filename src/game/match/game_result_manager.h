@@ -61,6 +61,7 @@ private:
     Ref<SceneObject> treasureBoxGameObject;
     Ref<ui::Image> treasureBoxImage;
     Ref<SceneObject> slotIsFullGo;
+    Ref<SceneObject> treasureBoxCount;  ///< "+1" under a box that went into a slot
     const ui::Sprite* treasureFullSprite = nullptr;
     std::array<std::string, 3> treasureSprites;  ///< Rendered pictures, for the box types 1 to 3.
 

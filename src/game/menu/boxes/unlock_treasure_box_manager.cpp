@@ -66,6 +66,8 @@ void UnlockTreasureBoxManager::Describe(Fields<UnlockTreasureBoxManager>& fields
     fields.Add("commonGuarantee", &Self::commonGuarantee).Required();
     fields.Add("rareGuarantee", &Self::rareGuarantee).Required();
     fields.Add("epicGuarantee", &Self::epicGuarantee).Required();
+    fields.Add("guaranteeGroup", &Self::guaranteeGroup);
+    fields.Add("surprise", &Self::surprise);
     fields.Add("unlockButton", &Self::unlockButton).Required();
     fields.Add("busyNotice", &Self::busyNotice).Required();
     fields.Action("ClickOpenNow", &Self::ClickOpenNow);
@@ -97,9 +99,20 @@ void UnlockTreasureBoxManager::SetupTreasureBoxDetail(const BoxKind& kind, int p
     warZoneText->SetText(LocalizationManager::GetWarZoneText(treasureBox.warZone));
     totalCardsText->SetNumber(kind.totalCards);
     coinRangeText->SetText(std::string(kind.coinRange));
-    commonGuarantee->SetupGuaranteeCount(0);
-    rareGuarantee->SetupGuaranteeCount(kind.guaranteedRare);
-    epicGuarantee->SetupGuaranteeCount(kind.guaranteedEpic);
+    const std::pair<BoxCardGuaranteeManager*, int> guarantees[] = {
+        {commonGuarantee.Get(), 0},
+        {rareGuarantee.Get(), kind.guaranteedRare},
+        {epicGuarantee.Get(), kind.guaranteedEpic},
+    };
+    bool promisesAny = false;
+    for (const auto& [badge, count] : guarantees) {
+        badge->SetupGuaranteeCount(count);
+        // With a group to hold them, only the badges that promise something show.
+        if (guaranteeGroup) badge->Object().SetActive(count > 0);
+        promisesAny = promisesAny || count > 0;
+    }
+    if (guaranteeGroup) guaranteeGroup->SetActive(promisesAny);
+    if (surprise) surprise->SetActive(!promisesAny);
     gemCountText->SetNumber(price);
     unlockGemCount = price;
 }

@@ -40,6 +40,8 @@ private:
     Ref<ui::Label> typeNameText, warZoneText, totalCardsText, coinRangeText;
     Ref<ui::Label> gemCountText, unlockHoursText;
     Ref<BoxCardGuaranteeManager> commonGuarantee, rareGuarantee, epicGuarantee;
+    /// The heading and the row of badges, and what shows instead when nothing is promised.
+    Ref<SceneObject> guaranteeGroup, surprise;
     Ref<SceneObject> unlockButton;
     Ref<SceneObject> busyNotice;  ///< Says why this box's timer cannot be started.
 
@@ -47,7 +49,7 @@ private:
     int unlockGemCount = 0;
 };
 
-/// The length of a box's timer: "3 H".
+/// The length of a box's timer: "3h".
 std::string UnlockHoursText(const data::TreasureBox& box);
 
 }  // namespace zq::menu
