@@ -80,7 +80,7 @@ TEST_P(BackendRules, ANewPlayerHasTheDefaultDeckAndFourFreeSlots) {
     EXPECT_EQ(byLevel[1],
               (std::set<std::string>{"Nelson", "Soldiers", "Sergeant", "SoldierCamp", "Sniper",
                                      "RobotRoller", "IronGiant", "RobotEmok", "Bomber"}));
-    EXPECT_EQ(byLevel[0].size(), 66u);
+    EXPECT_EQ(byLevel[0].size() + byLevel[1].size(), backend->economy.cards.size());
     ASSERT_EQ(data["treasureBoxs"].Items().size(), 4u);
     for (const Json& box : data["treasureBoxs"].Items()) EXPECT_EQ(box["name"], Json(""));
 }
