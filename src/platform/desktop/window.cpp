@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <X11/Xlib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +33,16 @@ bool IsUnwantedInvisibleDriver() {
     return (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked);
 }
 
+/// Drawing in software takes and frees blocks of megabytes in every frame. Left to its own limits,
+/// the heap hands such blocks back to the system and faults them in anew in the next frame, until
+/// it first frees one that it had mapped apart: that cost each of the first battle's first frames
+/// 5 to 10 ms. Now they stay in the heap from the start.
+void KeepFrameMemory() {
+    constexpr int kLargestKeptBlock = 16 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestKeptBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * kLargestKeptBlock);
+}
+
 /// Xlib would end the process on any error, such as the one that a missing OpenGL driver causes,
 /// before SDL could say what is wrong.
 void SurviveXErrors() {
@@ -41,6 +52,7 @@ void SurviveXErrors() {
 }  // namespace
 
 Window::Window(const Options& options) {
+    KeepFrameMemory();
     if (options.offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
