@@ -6,14 +6,11 @@
 namespace zq {
 namespace {
 
-Task Remember(std::vector<Task>& tasks, Task task) {
-    std::erase_if(tasks, [](const Task& earlier) { return !earlier.IsPending(); });
-    return tasks.emplace_back(std::move(task));
-}
-
-void StopAll(std::vector<Task>& tasks) {
-    for (Task& task : tasks) task.Stop();
-    tasks.clear();
+/// The life that a component's next tasks of one kind share. Ending it stops them all at once, so
+/// that a component keeps no list of its tasks, which every new unit would have to allocate.
+Lifetime Share(Lifetime& tasks, LifetimeTable& lifetimes) {
+    if (!tasks.Alive()) tasks = lifetimes.Begin();
+    return tasks;
 }
 
 }  // namespace
@@ -27,22 +24,23 @@ void Component::SetEnabled(bool enable) {
 
 Task Component::InvokeRepeating(float firstSeconds, float periodSeconds,
                                 std::function<void()> call) {
-    return Remember(delayedCalls,
-                    owner->world.scheduler.Call(life, ToMicros(firstSeconds),
-                                                ToMicros(periodSeconds), std::move(call)));
+    return owner->world.scheduler.Call(Share(delayedCalls, owner->world.lifetimes),
+                                       ToMicros(firstSeconds), ToMicros(periodSeconds),
+                                       std::move(call));
 }
 
-void Component::CancelInvokes() { StopAll(delayedCalls); }
+void Component::CancelInvokes() { owner->world.lifetimes.End(delayedCalls); }
 
 Task Component::StartRoutine(Routine routine) {
     if (!owner->ActiveInHierarchy()) return {};
-    Task task = Remember(runningRoutines, owner->world.scheduler.Start(life, std::move(routine)));
+    Task task =
+        owner->world.scheduler.Start(Share(routines, owner->world.lifetimes), std::move(routine));
     // The routine may have hidden its own object before its first wait.
     if (!owner->ActiveInHierarchy()) task.Stop();
     return task;
 }
 
-void Component::StopRoutines() { StopAll(runningRoutines); }
+void Component::StopRoutines() { owner->world.lifetimes.End(routines); }
 
 // A hook may show, hide or disable anything, so the state is read afresh after each one.
 void Component::Refresh() {

@@ -89,8 +89,9 @@ private:
     bool wasCreated = false;
     bool isLive = false;
     bool hasStarted = false;
-    std::vector<Task> delayedCalls;
-    std::vector<Task> runningRoutines;
+    /// Shared by the delayed calls and by the routines that have not been stopped; each ends with
+    /// the component too.
+    Lifetime delayedCalls, routines;
 };
 
 /// A call that content has wired to a component: `onClick: Settings.Close`.

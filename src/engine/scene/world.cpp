@@ -190,7 +190,10 @@ void World::Remove(SceneObject& object) {
 
 void World::EndLives(SceneObject& object) {
     for (const auto& child : object.children) EndLives(*child);
-    for (const auto& component : object.components) lifetimes.End(component->life);
+    for (const auto& component : object.components) {
+        for (const Lifetime life : {component->life, component->delayedCalls, component->routines})
+            lifetimes.End(life);
+    }
     lifetimes.End(object.life);
 }
 

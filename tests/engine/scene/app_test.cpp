@@ -221,6 +221,26 @@ TEST(App, HidingAnObjectEndsItsRoutinesButNotItsDelayedCalls) {
     EXPECT_THAT(Diary::Take(), ElementsAre("Guest# called"));
 }
 
+TEST(App, CancellingEndsOnlyTheTasksThatAComponentHadBegun) {
+    Phone phone;
+    Witness& guest = phone.SpawnGuest();
+    Witness& neighbour = phone.SpawnGuest();
+    const Task early = guest.Invoke(1, [] { Diary::Write("early call"); });
+    guest.StartRoutine(guest.NoteAfter(1));
+    neighbour.Invoke(1, [] { Diary::Write("neighbour's call"); });
+
+    guest.CancelInvokes();
+    guest.Object().SetActive(false);
+    guest.Object().SetActive(true);
+    const Task late = guest.Invoke(1, [] { Diary::Write("late call"); });
+    guest.StartRoutine(guest.NoteAfter(1));
+    EXPECT_FALSE(early.IsPending());
+    EXPECT_TRUE(late.IsPending());
+    phone.RunFor(2);
+
+    EXPECT_THAT(Diary::Take(), ElementsAre("neighbour's call", "late call", "Guest# waited"));
+}
+
 TEST(App, AChildThatIsHiddenWhileItsParentHidesStillHearsOfIt) {
     Phone phone;
     phone.Spawn("Page").SetActive(false);
