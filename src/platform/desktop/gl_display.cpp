@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/render/render_system.h"
 #include "engine/system/app_platform.h"
 #include "engine/ui/canvas.h"
@@ -19,6 +20,10 @@ constexpr Color kEmptyScreen = Color::Rgb(0x16294a);
 constexpr int kLeastQualityToSmooth = 2;
 /// Some drivers give a resized window its new buffers only after a frame or two.
 constexpr int kFramesShownOnWaking = 3;
+constexpr int kMostNewPortraitsInAFrame = 3;
+/// What a frame may spend on building meshes before they are first needed. The interface's first
+/// pictures of cards and chests, and a battle's loading, then find them ready.
+constexpr double kSecondsToBuildMeshesInAFrame = 0.004;
 
 /// Decoration slows down while the player rests, and at last stands still.
 int FramesPerAmbientPicture(std::int64_t restingFrames) {
@@ -107,6 +112,7 @@ struct GlDisplay::Painter {
     std::optional<render::PixelSize> fitted;
     bool antiAliased = false;
     SceneRenderer renderer;
+    bool meshesBuilt = false;
     RenderedPictures pictures{renderer};
     render::View view;
     ui::DrawList interface;
@@ -141,8 +147,16 @@ void GlDisplay::Deliver() {
 void GlDisplay::Present() {
     if (offscreen || minimised) return;
     painter->pictures.framesPerAmbientPicture = FramesPerAmbientPicture(restingFrames);
-    if (DrawFrame(restingFrames < kFramesShownOnWaking)) window.Swap();
+    painter->pictures.mostNewPortraitsInAFrame = kMostNewPortraitsInAFrame;
+    const bool drew = DrawFrame(restingFrames < kFramesShownOnWaking);
+    // A captured frame, unlike a shown one, draws all its portraits.
+    painter->pictures.mostNewPortraitsInAFrame = std::numeric_limits<int>::max();
+    if (drew) window.Swap();
     ++restingFrames;
+    if (!painter->meshesBuilt) {
+        painter->meshesBuilt = !painter->renderer.BuildMeshes(GetContent().All<render::Model>(),
+                                                              kSecondsToBuildMeshesInAFrame);
+    }
 }
 
 void GlDisplay::DrawAndWait() {

@@ -23,6 +23,9 @@ UiBatch::Source RenderedPictures::Find(const std::string& name, render::PixelSiz
     const bool isFresh = picture != pictures.end() &&
                          (!camera || frame - picture->second.drawnInFrame < framesToLast);
     if (!isFresh) {
+        if (!camera && picture == pictures.end() &&
+            newPortraitsInFrame++ >= mostNewPortraitsInAFrame)
+            return {};
         if (camera) {
             scene.Collect(*camera, size.Aspect(), view);
         } else if (!Compose(name, size.Aspect())) {
@@ -60,6 +63,7 @@ void RenderedPictures::EndFrame() {
                       [&](const auto& entry) { return entry.second.usedInFrame < frame; });
     }
     ++frame;
+    newPortraitsInFrame = 0;
 }
 
 }  // namespace zq::desktop

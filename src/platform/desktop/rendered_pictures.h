@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -23,6 +24,9 @@ public:
     void EndFrame();
 
     int framesPerAmbientPicture = 1;  ///< See `Stage::ambient`.
+    /// Each portrait takes milliseconds to draw in software. A page that shows many at once, such
+    /// as the cards, shows the rest over the next frames rather than stall in one.
+    int mostNewPortraitsInAFrame = std::numeric_limits<int>::max();
 
 private:
     struct Picture {
@@ -44,6 +48,7 @@ private:
     std::map<Key, Picture> pictures;
     std::map<Key, Target> targets;  ///< Stills of one size share a target, under the empty name.
     std::int64_t frame = 0;
+    int newPortraitsInFrame = 0;
 };
 
 }  // namespace zq::desktop

@@ -1,7 +1,10 @@
 #include "platform/desktop/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <glm/mat4x4.hpp>
+#include <limits>
 
 #include "platform/desktop/scene_shaders.h"
 
@@ -23,6 +26,8 @@ constexpr std::size_t kMostQuads = 16384;
 /// Numbers of moving groups; they lie apart so that the detail does not flicker.
 constexpr int kCrowdBegins = 380, kCrowdEnds = 300;
 constexpr int kWarmSize = 64;
+/// Pictures of the interface, such as cards, show models close up; battles need the rest.
+constexpr std::array kDetailsByNeed{Detail::Close, Detail::Far, Detail::Crowd, Detail::Shadow};
 
 glm::mat4 ToMatrix(const Affine& a) {
     return {a.x.x, a.x.y, a.x.z, 0, a.y.x,      a.y.y,      a.y.z,      0,
@@ -154,15 +159,24 @@ void SceneRenderer::Draw(const View& view, SceneTarget& target, GLuint output) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::Warm(const std::vector<const render::Model*>& models, GLenum format) {
-    for (const render::Model* model : models) {
-        // Scenery is warm from the first frame that shows it, and most of it is never needed.
-        if (model->light) continue;
-        for (const render::Model::Patch& patch : model->patches) {
-            for (const Detail detail : {Detail::Far, Detail::Crowd, Detail::Shadow})
-                batches.MeshOf(patch, detail);
+bool SceneRenderer::BuildMeshes(const std::vector<const render::Model*>& models, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    for (; detailsBuilt < kDetailsByNeed.size(); ++detailsBuilt, modelsBuilt = 0) {
+        while (modelsBuilt < models.size()) {
+            const render::Model& model = *models[modelsBuilt++];
+            // Scenery is warm from the first frame that shows it, and most of it is never needed.
+            if (model.light) continue;
+            for (const render::Model::Patch& patch : model.patches)
+                batches.MeshOf(patch, kDetailsByNeed[detailsBuilt]);
+            if (Clock::now() >= end) return true;
         }
     }
+    return false;
+}
+
+void SceneRenderer::Warm(const std::vector<const render::Model*>& models, GLenum format) {
+    BuildMeshes(models, std::numeric_limits<double>::infinity());
 
     static const render::Model::Patch kBlock{
         .bounds = {{-1, -1, -1}, {1, 1, 1}},

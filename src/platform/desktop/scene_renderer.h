@@ -19,6 +19,9 @@ public:
     void DrawFlat(const render::View& view, render::PixelSize size, GLuint output);
     /// Builds the meshes of the models, and has the driver compile every kind of draw.
     void Warm(const std::vector<const render::Model*>& models, GLenum format);
+    /// Goes on building the meshes of the models, those that pictures in the interface show first,
+    /// until `seconds` have passed. False once all are built.
+    bool BuildMeshes(const std::vector<const render::Model*>& models, double seconds);
 
 private:
     struct SunView;
@@ -37,6 +40,8 @@ private:
     gl::Texture stampSheet;
     gl::VertexArray quadLayout, noLayout;
     gl::Buffer quadVertices, quadIndices;
+    /// How far `BuildMeshes` has come: a place in its list of details, and one in the models.
+    std::size_t detailsBuilt = 0, modelsBuilt = 0;
 };
 
 }  // namespace zq::desktop
