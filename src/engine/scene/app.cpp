@@ -87,7 +87,12 @@ void App::Run(const std::function<void()>& callback) {
     const Scope scope(*this);
     ++callbackDepth;
     LogExceptions(callback);
-    if (callbackDepth == 1) world->Settle();
+    if (callbackDepth == 1) {
+        world->Settle();
+        bool switched = false;
+        LogExceptions([&] { switched = scenes.SwitchIfAsked(); });
+        if (switched) world->Settle();
+    }
     --callbackDepth;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/scene/app.h"
@@ -51,6 +52,15 @@ void SceneLoader::Advance() {
         if (!load->built) load->built = World::Current().Build(*load->scene);
     }
     if (chosen) Activate(*chosen);
+}
+
+bool SceneLoader::SwitchIfAsked() {
+    const auto asked = std::ranges::find_if(loads.rbegin(), loads.rend(), &SceneLoad::atOnce);
+    if (asked == loads.rend()) return false;
+    const std::shared_ptr<SceneLoad> load = *asked;
+    if (!load->built) load->built = World::Current().Build(*load->scene);
+    Activate(*load);
+    return true;
 }
 
 void SceneLoader::Activate(SceneLoad& load) {

@@ -37,7 +37,8 @@ public:
     /// The running App's.
     static SceneLoader& Get();
 
-    /// The scene is replaced at the end of this frame.
+    /// The scene is replaced as soon as the callback that asks returns, so that the scene that
+    /// leaves runs nothing more: no step, timer or frame of it works on what its caller has undone.
     void Load(std::string_view name);
     void Load(int buildIndex);
     std::shared_ptr<SceneLoad> LoadAsync(std::string_view name);
@@ -49,6 +50,9 @@ public:
 
     /// The App calls this once a frame, outside every callback.
     void Advance();
+    /// The App calls this after every callback: the latest scene asked for at once, if any, takes
+    /// the place of the active one. True if one did.
+    bool SwitchIfAsked();
 
 private:
     std::shared_ptr<SceneLoad> Queue(const Template& scene);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/scene/register.h"
+#include "engine/scene/scene_loader.h"
 #include "tests/support/test_app.h"
 
 namespace zq {
@@ -93,6 +94,15 @@ private:
 };
 REGISTER_COMPONENT(Juggler)
 
+/// Steps, and asks for the garden a little after it starts.
+class Leaver final : public Component {
+    void Start() override {
+        Invoke(0.05f, [] { SceneLoader::Get().Load("Garden"); });
+    }
+    void FixedUpdate() override { Diary::Write("Leaver step"); }
+};
+REGISTER_COMPONENT(Leaver)
+
 std::shared_ptr<const Content> Stage() {
     static const auto content = ContentOf(R"(
 Diary: {Diary: {}}
@@ -108,6 +118,7 @@ Party:
                                           R"(
 Hall: {buildIndex: 0, children: {Diary: {base: Diary}, Porter: {base: Guest}}}
 Garden: {buildIndex: 1, children: {Diary: {base: Diary}, Gardener: {base: Guest}}}
+Gate: {buildIndex: 2, children: {Diary: {base: Diary}, Leaver: {Leaver: {}}}}
 )");
     return content;
 }
@@ -287,6 +298,19 @@ TEST(SceneLoader, AHeldSceneWaitsAndPersistentObjectsStay) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_THAT(Diary::Take(), ElementsAre("Porter gone", "Gardener created", "Gardener started"));
     EXPECT_THAT(SceneRoot().GetComponentsInChildren<Diary>(true), ElementsAre(diary));
+}
+
+// A restart empties the player's data and then asks for the first scene: the scene that it leaves
+// must not step once more on what is gone.
+TEST(SceneLoader, ASceneAskedForAtOnceComesBeforeTheNextStep) {
+    Phone phone;
+    phone.LoadScene("Gate");
+    Diary::Take();
+
+    phone.RunFrame(5 * Time::kFixedStep);
+
+    EXPECT_THAT(Diary::Take(), ElementsAre("Leaver step", "Gardener created", "Gardener started"));
+    EXPECT_EQ(phone.app.Scenes().ActiveName(), "Garden");
 }
 
 }  // namespace
