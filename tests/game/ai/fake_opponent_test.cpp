@@ -222,13 +222,13 @@ TEST(FakeOpponent, ItsReadingOfTheFieldDrawsItsLinesWhereTheRulesDo) {
         EXPECT_EQ(query(Companion<WarState>()), isFound ? &box.battle.Tower(player2, 0) : nullptr);
     }
 
-    for (const auto [guards, isGuarded] : {std::pair{2, false}, {3, true}}) {
+    for (const auto& [guards, isGuarded] : {std::pair{2, false}, {3, true}}) {
         Sandbox box;
         Gather(box.battle, guards, 100, box.battle.Tower(player1, 0), 7.9f);
         EXPECT_EQ(Companion<WarState>().HasArmyAroundOpponentMainTower(0), isGuarded) << guards;
     }
 
-    for (const auto [x, isAcross] : {std::pair{0.0f, false}, {0.01f, true}}) {
+    for (const auto& [x, isAcross] : {std::pair{0.0f, false}, {0.01f, true}}) {
         Sandbox box;
         units::ArmyBase& giant = box.battle.Place("Tank", player1, {x, 0, 0});
         giant.currentHealth = 1000;
