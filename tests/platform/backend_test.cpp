@@ -1,5 +1,6 @@
 // The back-end's rules and the rooms, each tried both embedded and over the network.
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -169,6 +170,52 @@ TEST_P(BackendRules, OpeningCostsWhatThePhoneShowsAndNeverMoreThanItOffered) {
         EXPECT_EQ(Int(User()["gem"]), 100 - std::max(taken, 0)) << left;
         EXPECT_EQ(Succeeded(OpenFirstSlot(18)), taken < 0) << "a box opens once";
     }
+}
+
+TEST_P(BackendRules, ARequestSentAgainIsAnsweredAgainAndCarriedOutOnce) {
+    for (const char* device : {"me", "other"}) {
+        Edit(
+            [&](Player& player) {
+                player.gems = 100;
+                player.coins = 1000;
+                player.cards["Sniper"] = {1, 40};
+                player.slots[0] = {.kind = "small_box", .opensAt = now + kHour};
+            },
+            device);
+    }
+    const std::pair<const char*, Json::Object> taps[] = {
+        {"OpenTreasureBox", {{"treasureBoxName", "treasureBox1"}, {"openUseGem", 6}}},
+        {"OpenFreeTreasureBox", {}},
+        {"UpgradeCard", {{"cardName", "Sniper"}}},
+        {"BuyCoinUseGem", {{"gem", 50}}},
+        {"OpenTreasureBox", {{"treasureBoxName", "treasureBox1"}, {"openUseGem", 6}}},
+    };
+    for (std::size_t tap = 0; tap < std::size(taps); ++tap) {
+        auto [key, attributes] = taps[tap];
+        attributes.emplace_back("requestId", fmt::format("tap {}", tap));
+        const Caller::Answer first = me.Try(key, attributes);
+        EXPECT_EQ(Succeeded(first.body["scriptData"]), tap < 4) << key;
+        const Json after = me.Event("GetUserData");
+        now += kMinute;
+        const Caller::Answer again = me.Try(key, attributes);
+        EXPECT_EQ(again.body["scriptData"], first.body["scriptData"]) << key;
+        EXPECT_EQ(again.body["serverTime"], Json(now.load())) << key;
+        EXPECT_EQ(me.Event("GetUserData"), after) << key;
+    }
+    EXPECT_EQ(Int(Card("Sniper")["l"]), 2);
+
+    // The id is the player's own, and a request without one is carried out each time.
+    Caller other{live ? online::MakeNetworkLink(live->Url()) : embedded::MakeEmbeddedLink(backend)};
+    Edit([](Player& player) { player.cards["Sniper"].level = 3; }, "other");
+    other.LogIn("other");
+    const Json::Object upgrade = {{"cardName", "Sniper"}, {"requestId", "tap 2"}};
+    EXPECT_EQ(Int(other.Event("UpgradeCard", upgrade)["card"]["l"]), 4);
+    for (int level = 3; level <= 4; ++level) {
+        EXPECT_TRUE(Succeeded(me.Event("UpgradeCard", {{"cardName", "Sniper"}})));
+        EXPECT_EQ(Int(Card("Sniper")["l"]), level);
+    }
+    EXPECT_EQ(me.Try("UpgradeCard", {{"cardName", "Sniper"}, {"requestId", ""}}).status,
+              status::kBadRequest);
 }
 
 TEST_P(BackendRules, OneBoxUnlocksAtATime) {

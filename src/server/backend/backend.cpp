@@ -1,5 +1,7 @@
 #include "server/backend/backend.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -39,6 +41,10 @@ Response StorageFailure(const std::exception& error) {
     return Response::Error(status::kFailed, "storage", "failed");
 }
 
+Response RefusalAnswer(const Refusal& refusal) {
+    return ScriptData({{"isSuccess", false}, {"failReason", refusal.reason}});
+}
+
 const Route& FindRoute(const std::string& path) {
     for (const auto routes :
          {AccountRoutes(), ProfileRoutes(), BattleRoutes(), BoxRoutes(), ShopRoutes()}) {
@@ -62,9 +68,25 @@ bool Fits(const Json& value, const Attribute& attribute) {
     return false;
 }
 
-Json ReadAttributes(const Route& route, const std::string& body) {
+/// Takes the request id out of the attributes, if there is one.
+std::optional<std::string> TakeRequestId(Json& attributes) {
+    const auto id = attributes.find(kRequestId);
+    if (id == attributes.end()) return std::nullopt;
+    if (!Fits(*id, {.name = kRequestId, .least = 1})) throw Invalid(kRequestId);
+    std::string text = *id;
+    attributes.erase(id);
+    return text;
+}
+
+struct Attributes {
+    Json values;
+    std::optional<std::string> requestId;
+};
+
+Attributes ReadAttributes(const Route& route, const std::string& body) {
     std::optional<Json> attributes = body.empty() ? Json::object() : ParseObject(body);
     if (!attributes) throw Rejection{status::kBadRequest, "body", "not a JSON object"};
+    std::optional<std::string> requestId = TakeRequestId(*attributes);
     size_t known = 0;
     for (const Attribute& attribute : route.attributes) {
         const auto value = attributes->find(attribute.name);
@@ -76,7 +98,14 @@ Json ReadAttributes(const Route& route, const std::string& body) {
         ++known;
     }
     if (known != attributes->size()) throw Rejection{status::kBadRequest, "body", "unknown key"};
-    return std::move(*attributes);
+    return {std::move(*attributes), std::move(requestId)};
+}
+
+/// Every answer is one JSON object, and tells the phone the back-end's time.
+void StampTime(Response& response, int64_t now) {
+    if (!response.body.starts_with('{')) return;
+    const bool isEmpty = response.body == "{}";
+    response.body.insert(1, fmt::format(R"("{}":{}{})", kServerTime, now, isEmpty ? "" : ","));
 }
 
 DeviceRecord Authenticate(Store& store, const std::string& token, int64_t now) {
@@ -129,34 +158,59 @@ void Backend::EditPlayer(const std::string& deviceId, const std::function<void(P
 }
 
 Response Backend::Answer(const Request& request) {
+    const int64_t now = clock();
+    Response response;
     try {
         Transaction transaction(*store);
-        Response response = Dispatch(request);
+        response = Dispatch(request, now);
         transaction.Commit();
-        return response;
     } catch (const Rejection& rejection) {
-        return Response::Error(rejection.status, rejection.subject, rejection.problem);
+        response = Response::Error(rejection.status, rejection.subject, rejection.problem);
     } catch (const Refusal& refusal) {
-        return ScriptData({{"isSuccess", false}, {"failReason", refusal.reason}});
+        response = RefusalAnswer(refusal);
     } catch (const std::exception& error) {
-        return StorageFailure(error);
+        response = StorageFailure(error);
     }
+    StampTime(response, now);
+    return response;
 }
 
-Response Backend::Dispatch(const Request& request) {
+Response Backend::Dispatch(const Request& request, int64_t now) {
     const Route& route = FindRoute(request.path);
-    Call call{economy, settings, *store, dice, clock()};
+    Call call{economy, settings, *store, dice, now};
     if (route.path == path::kDeviceLogin) {
-        call.attributes = ReadAttributes(route, request.body);
+        call.attributes = ReadAttributes(route, request.body).values;
         return route.handle(call);
     }
     call.device = Authenticate(*store, request.token, call.now);
-    call.attributes = ReadAttributes(route, request.body);
+    Attributes attributes = ReadAttributes(route, request.body);
+    call.attributes = std::move(attributes.values);
+    const std::optional<std::string>& requestId = attributes.requestId;
+    if (requestId) {
+        // The phone, or the network, sends a request again when it has not heard the answer.
+        if (auto kept = store->FindAnswer(call.device.player, *requestId)) return {.body = *kept};
+    }
     call.player = store->LoadPlayer(call.device.player);
     StartDay(call);
     const Player before = call.player;
-    Response response = route.handle(call);
+    Response response = requestId ? HandleKept(route, call, *requestId) : route.handle(call);
     if (call.player != before) store->SavePlayer(call.player);
+    return response;
+}
+
+/// Like the route, but a refusal is an answer too, and the phone gets the same one again.
+Response Backend::HandleKept(const Route& route, Call& call, const std::string& requestId) {
+    Response response;
+    const Player before = call.player;
+    try {
+        Transaction attempt(*store);
+        response = route.handle(call);
+        attempt.Commit();
+    } catch (const Refusal& refusal) {
+        call.player = before;
+        response = RefusalAnswer(refusal);
+    }
+    store->KeepAnswer(call.device.player, requestId, response.body);
     return response;
 }
 

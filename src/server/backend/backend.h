@@ -14,6 +14,9 @@
 
 namespace zq::server {
 
+struct Call;
+struct Route;
+
 /// The judge of every player's progress. It turns requests into answers by the rules in
 /// backend/rules/, and keeps nothing about a player between two requests outside its store. It
 /// knows no network and no thread; one thread uses it at a time.
@@ -42,7 +45,8 @@ public:
 
 private:
     Response Answer(const Request& request);
-    Response Dispatch(const Request& request);
+    Response Dispatch(const Request& request, int64_t now);
+    Response HandleKept(const Route& route, Call& call, const std::string& requestId);
 
     std::unique_ptr<Store> store;
     Clock clock;

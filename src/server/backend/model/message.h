@@ -34,6 +34,13 @@ inline constexpr int kTooMany = 429;
 inline constexpr int kFailed = 500;
 }  // namespace status
 
+/// An attribute that any request may carry: the phone's name for it, the same each time it is sent.
+/// A request with an id that the back-end has answered for this player gets that answer again.
+inline constexpr const char* kRequestId = "requestId";
+/// Beside the script data or the errors of every answer of the back-end: its clock, in Unix
+/// milliseconds, when it took the request.
+inline constexpr const char* kServerTime = "serverTime";
+
 /// A request to the back-end, the same whether it crossed a network or not.
 struct Request {
     std::string path;

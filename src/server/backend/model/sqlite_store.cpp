@@ -40,6 +40,12 @@ constexpr std::array kMigrations = {R"(
         system TEXT, hash TEXT, player INTEGER NOT NULL,
         PRIMARY KEY (system, hash), UNIQUE (player, system)) WITHOUT ROWID;
     CREATE TABLE orders (order_id TEXT PRIMARY KEY, player INTEGER NOT NULL) WITHOUT ROWID;
+)",
+                                    R"(
+    CREATE TABLE answers (
+        turn INTEGER PRIMARY KEY, player INTEGER NOT NULL, request_id TEXT NOT NULL,
+        answer TEXT NOT NULL, UNIQUE (player, request_id));
+    CREATE INDEX answers_by_turn ON answers (player, turn);
 )"};
 
 /// `medal_counts` holds how many players have each medal count, and how many are in each band of
@@ -175,6 +181,22 @@ public:
 
     void UnlinkIdentity(int64_t player, const std::string& system) override {
         Run("DELETE FROM identities WHERE player = ? AND system = ?", player, system);
+    }
+
+    std::optional<std::string> FindAnswer(int64_t player, const std::string& requestId) override {
+        const Rows rows = Query("SELECT answer FROM answers WHERE player = ? AND request_id = ?",
+                                player, requestId);
+        if (!rows->executeStep()) return std::nullopt;
+        return rows->getColumn(0).getString();
+    }
+
+    void KeepAnswer(int64_t player, const std::string& requestId,
+                    const std::string& answer) override {
+        Run("INSERT INTO answers (player, request_id, answer) VALUES (?, ?, ?)", player, requestId,
+            answer);
+        Run("DELETE FROM answers WHERE player = ?1 AND turn < (SELECT turn FROM answers "
+            "WHERE player = ?1 ORDER BY turn DESC LIMIT 1 OFFSET ?2)",
+            player, kAnswersKept - 1);
     }
 
     bool AddOrder(const std::string& orderId, int64_t player) override {

@@ -25,6 +25,10 @@ struct Standing {
     int medals = 0;
 };
 
+/// How many of each player's latest answers to requests with an id are kept. A phone has no more
+/// than a few requests under way, and sends a request again within seconds.
+inline constexpr int kAnswersKept = 16;
+
 /// Where all player state lives. One thread uses it at a time, inside a transaction. Every
 /// operation throws when the storage fails.
 class Store {
@@ -53,6 +57,12 @@ public:
     virtual void LinkIdentity(int64_t player, const std::string& system,
                               const std::string& hash) = 0;
     virtual void UnlinkIdentity(int64_t player, const std::string& system) = 0;
+
+    /// The answer that a request of the player's with this id was given, while it is kept.
+    virtual std::optional<std::string> FindAnswer(int64_t player, const std::string& requestId) = 0;
+    /// Keeps the player's latest answers, `kAnswersKept` of them.
+    virtual void KeepAnswer(int64_t player, const std::string& requestId,
+                            const std::string& answer) = 0;
 
     /// False when the order is already known.
     virtual bool AddOrder(const std::string& orderId, int64_t player) = 0;
