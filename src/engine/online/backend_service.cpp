@@ -10,4 +10,9 @@ std::string BackendAnswer::Text() const {
     return all.ToString();
 }
 
+Micros BackendUnix() {
+    if (const auto* backend = FindDevice<BackendService>()) return backend->BackendUnix();
+    return GetDevice<Clock>().Unix();
+}
+
 }  // namespace zq::online

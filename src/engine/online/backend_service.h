@@ -39,6 +39,9 @@ struct BackendAnswer {
     Json scriptData;
     std::string userId;      ///< From a login or a link.
     bool newPlayer = false;  ///< From a device login.
+    /// No answer came in time, or the way broke once the call had gone: the back-end may have
+    /// carried it out or not.
+    bool isOutcomeUnknown = false;
 };
 
 /// The phone's end of the back-end, which keeps the player's progress. Calls reach it in the order
@@ -57,6 +60,14 @@ public:
     /// Calls sent from now on wait for `Reconnect`. The login is kept.
     virtual void Disconnect() = 0;
     virtual void Reconnect() = 0;
+
+    /// The back-end's wall clock, since 1970-01-01 UTC, as its answers have told it; the phone's
+    /// own until the first has come.
+    virtual Micros BackendUnix() const = 0;
 };
+
+/// The back-end's wall clock of the running phone, or its own wall clock when it has no back-end.
+/// Instants that the back-end gave are compared with this.
+Micros BackendUnix();
 
 }  // namespace zq::online

@@ -80,6 +80,10 @@ public:
     int rewardGem = 0;
     /// The medals held for the battle under way. A player who has too few stakes what there is.
     int stake = 0;
+    /// From a request whose outcome is unknown until the model is the back-end's again; see
+    /// `framework::BackendCatchUp`.
+    bool isCatchingUp = false;
+    bool isCatchingUpAgain = false;
     /// The back-end's balance rows, as JSON, once they are written into the unit templates.
     std::optional<std::string> appliedBalance;
     std::vector<Card> myDeckCards;  ///< The deck against a human, in its order of play.

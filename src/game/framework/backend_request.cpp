@@ -1,6 +1,27 @@
 #include "game/framework/backend_request.h"
 
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/data/application_model.h"
+#include "game/framework/backend_catch_up.h"
+
 namespace zq::framework {
+namespace {
+
+/// The events that take or give what the player holds.
+constexpr std::string_view kSpendingEvents[] = {
+    "OpenTreasureBox", "OpenFreeTreasureBox", "BuyTreasureBox", "UnlockTreasureBox",
+    "UpgradeCard",     "UpgradeUser",         "BuyCoinUseGem",  "BuyEveryDayCardWithGem",
+    "AdRewardGem",     "RewardWatchAdCard",
+};
+
+bool Spends(const online::BackendCall& call) {
+    return call.kind == online::BackendCall::Kind::Event &&
+           std::ranges::find(kSpendingEvents, call.eventKey) != std::end(kSpendingEvents);
+}
+
+}  // namespace
 
 BackendRequest BackendRequest::Event(std::string key) {
     BackendRequest request(Kind::Event);
@@ -59,11 +80,30 @@ BackendRequest& BackendRequest::Timeout(int milliseconds) {
 }
 
 void BackendRequest::Send(const Tracked& owner, Callback done) const {
-    GetDevice<online::BackendService>().Send(call, WhileAlive(owner, std::move(done)));
+    Dispatch(WhileAlive(owner, std::move(done)));
 }
 
 void BackendRequest::Send() const {
-    GetDevice<online::BackendService>().Send(call, [](const BackendAnswer&) {});
+    Dispatch([](const BackendAnswer&) {});
+}
+
+void BackendRequest::Dispatch(Callback done) const {
+    if (Spends(call) && BackendCatchUp::IsUnderWay()) {
+        // Refused at once and in a later frame, as the back-end would answer.
+        const BackendAnswer refusal{
+            .errors = Json::Object{{"connection", "the player's data is being fetched again"}}};
+        data::ApplicationModel::instance()->Invoke(0, [refusal, done = std::move(done)] {
+            Log::Info("{} waits for the player's data", refusal.errors.ToString());
+            done(refusal);
+        });
+        return;
+    }
+    GetDevice<online::BackendService>().Send(call,
+                                             [done = std::move(done)](const BackendAnswer& answer) {
+                                                 if (answer.isOutcomeUnknown)
+                                                     BackendCatchUp::Start();
+                                                 done(answer);
+                                             });
 }
 
 }  // namespace zq::framework

@@ -41,7 +41,9 @@ public:
     BackendRequest& Timeout(int milliseconds);
 
     /// `done` runs once, in a later frame, unless `owner` is gone by then. An answer that must
-    /// reach the player model whatever the scene does needs an owner that outlives scenes.
+    /// reach the player model whatever the scene does needs an owner that outlives scenes. While
+    /// the model catches up with the back-end (`BackendCatchUp`), a request that spends is answered
+    /// with errors without being sent.
     void Send(const Tracked& owner, Callback done) const;
     template <class Owner, class Class>
     void Send(Owner& owner, void (Class::*method)(const BackendAnswer&)) const {
@@ -56,6 +58,9 @@ private:
     using Kind = online::BackendCall::Kind;
 
     explicit BackendRequest(Kind kind) : call{kind} {}
+    /// A request that spends waits for the player's catch-up with the back-end, and one whose
+    /// outcome is unknown starts it.
+    void Dispatch(Callback done) const;
 
     online::BackendCall call;
 };

@@ -1,7 +1,10 @@
 #include "platform/online/backend_client.h"
 
+#include <fmt/core.h>
+
 #include "engine/online/web_client.h"
 #include "engine/scene/app.h"
+#include "server/util/secrets.h"
 
 namespace zq::online {
 namespace {
@@ -11,6 +14,9 @@ namespace status = server::status;
 using Kind = BackendCall::Kind;
 
 constexpr Micros kProbePeriod = kMicrosPerSecond / 2;
+/// A reading of the back-end's clock gives way to one whose round trip was no shorter once it is
+/// this old, for the back-end's clock may have been set.
+constexpr Micros kClockReadingLife = 60 * kMicrosPerSecond;
 
 std::string PathOf(const BackendCall& call) {
     switch (call.kind) {
@@ -36,10 +42,22 @@ BackendAnswer Failure(std::string problem) {
     return {.errors = Json::Object{{"connection", std::move(problem)}}};
 }
 
+/// A call that went out and got no answer that tells what became of it.
+BackendAnswer Lost(std::string problem) {
+    BackendAnswer answer = Failure(std::move(problem));
+    answer.isOutcomeUnknown = true;
+    return answer;
+}
+
 }  // namespace
 
 BackendClient::BackendClient(Link& link, const Clock& clock, DeviceIdentity device)
-    : link(link), clock(clock), device(std::move(device)), nextProbe(clock.Monotonic()) {
+    : link(link),
+      clock(clock),
+      device(std::move(device)),
+      requestIdPrefix(
+          server::HashSecret(this->device.secret + std::to_string(clock.Unix())).substr(0, 16)),
+      nextProbe(clock.Monotonic()) {
     Probe();
 }
 
@@ -58,7 +76,7 @@ void BackendClient::Deliver() {
     for (const auto& [id, request] : pending) {
         if (request.deadline && *request.deadline <= clock.Monotonic()) late.push_back(id);
     }
-    for (const std::uint64_t id : late) Finish(id, Failure("timed out"));
+    for (const std::uint64_t id : late) Finish(id, Lost("timed out"));
     if (!isReachable && !isDisconnected && !isProbing && clock.Monotonic() >= nextProbe) Probe();
 }
 
@@ -76,13 +94,18 @@ void BackendClient::Post(std::uint64_t id, Pending& request) {
     if (request.call.kind == Kind::DeviceLogin) {
         attributes.Set("deviceId", device.secret);
         if (!device.country.empty()) attributes.Set("countryCode", device.country);
+    } else {
+        // The same each time, so that the back-end carries the call out once however often it
+        // arrives.
+        attributes.Set(server::kRequestId, fmt::format("{}-{}", requestIdPrefix, id));
     }
     link.Post({PathOf(request.call), token, attributes.ToString()},
-              [this, id, tokenSent = token](const server::Response& response) {
+              [this, id, tokenSent = token,
+               postedAt = clock.Monotonic()](const server::Response& response) {
                   const bool isLoginOver =
                       response.status == status::kUnauthorized && !tokenSent.empty();
                   if (isLoginOver && RetryWithNewLogin(id, tokenSent)) return;
-                  Finish(id, Read(response));
+                  Finish(id, Read(response, postedAt));
               });
 }
 
@@ -122,18 +145,39 @@ void BackendClient::CheckLogin() {
               });
 }
 
-BackendAnswer BackendClient::Read(const server::Response& response) {
+Micros BackendClient::BackendUnix() const {
+    return clock.Unix() + (backendClock ? backendClock->ahead : 0);
+}
+
+BackendAnswer BackendClient::Read(const server::Response& response, Micros postedAt) {
     isReachable = response.status != status::kUnreachable;
-    if (!isReachable) return Failure(response.body);
+    if (!isReachable) return Lost(response.body);
 
     const Json body = Json::Parse(response.body).value_or(Json());
+    ReadClock(body, postedAt);
     if (body["errors"].IsObject()) return {.errors = body["errors"]};
     if (response.status != status::kOk || !body.IsObject())
-        return Failure("the answer is not readable");
+        return Lost("the answer is not readable");
 
     BackendAnswer answer{.scriptData = body["scriptData"]};
     body.Read("userId", answer.userId).Read("newPlayer", answer.newPlayer).Read("token", token);
     return answer;
+}
+
+// The back-end read its clock somewhere between the sending and the answer, most likely halfway.
+// The phone's wall clock, and not its monotonic one, stands beside it, since only the wall clock
+// goes on while the phone sleeps.
+void BackendClient::ReadClock(const Json& body, Micros postedAt) {
+    const std::optional<std::int64_t> backendMs =
+        body[server::kServerTime].As<std::optional<std::int64_t>>();
+    if (!backendMs) return;
+    const Micros now = clock.Monotonic();
+    const ClockReading reading{.ahead = *backendMs * 1000 + (now - postedAt) / 2 - clock.Unix(),
+                               .roundTrip = now - postedAt,
+                               .takenAt = now};
+    const bool isBetter = !backendClock || reading.roundTrip <= backendClock->roundTrip ||
+                          now - backendClock->takenAt > kClockReadingLife;
+    if (isBetter) backendClock = reading;
 }
 
 void BackendClient::Finish(std::uint64_t id, const BackendAnswer& answer) {

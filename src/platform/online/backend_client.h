@@ -19,6 +19,7 @@ public:
     void Send(BackendCall call, Callback done) override;
     void Disconnect() override { isDisconnected = true; }
     void Reconnect() override;
+    Micros BackendUnix() const override;
 
     void Deliver() override;
 
@@ -39,12 +40,21 @@ private:
         bool wasRetried = false;
     };
 
+    /// How far the back-end's wall clock is ahead of this phone's, by one answer.
+    struct ClockReading {
+        Micros ahead = 0;
+        /// Half of it is how far off the reading may be.
+        Micros roundTrip = 0;
+        Micros takenAt = 0;  ///< Monotonic.
+    };
+
     void Post(std::uint64_t id, Pending& request);
     void PostWaiting();
     /// A login lasts a month, and a game can be left open for longer. False on a second refusal.
     bool RetryWithNewLogin(std::uint64_t id, const std::string& tokenSent);
     void RenewLogin();
-    BackendAnswer Read(const server::Response& response);
+    BackendAnswer Read(const server::Response& response, Micros postedAt);
+    void ReadClock(const Json& body, Micros postedAt);
     void Finish(std::uint64_t id, const BackendAnswer& answer);
     void Probe();
 
@@ -55,6 +65,10 @@ private:
     /// By a number that counts up, so in the order of sending.
     std::map<std::uint64_t, Pending> pending;
     std::uint64_t lastId = 0;
+    /// Begins the id of every request of this run of the game, which is the player's only phone
+    /// as often as not.
+    std::string requestIdPrefix;
+    std::optional<ClockReading> backendClock;
     bool isReachable = false;
     bool isDisconnected = false;
     bool isProbing = false;

@@ -252,7 +252,7 @@ TEST(Boxes, ADoubleTapPaysOnce) {
     }
 }
 
-TEST(Boxes, AFailingOrSilentBackEndLeavesTheModelAlone) {
+TEST(Boxes, AFailingBackEndLeavesTheModelAloneAndASilentOneIsCaughtUpWith) {
     for (const Health health : {Health::Failing, Health::Stalling}) {
         for (const auto& [event, taps] : kRequests) {
             SCOPED_TRACE(taps.back());
@@ -278,8 +278,38 @@ TEST(Boxes, AFailingOrSilentBackEndLeavesTheModelAlone) {
                                                           : "OpenTresureBoxFail:Network Error"));
             game.server->SetHealth(Health::Up);
             game.phone.RunFor(1);
-            EXPECT_TRUE(state() == before);
+            // What a silent back-end had taken, it carries out once it has woken.
+            if (health == Health::Failing) EXPECT_TRUE(state() == before);
+            ExpectModelMatchesBackend(game.phone);
         }
+    }
+}
+
+TEST(Boxes, AnOpeningWhoseAnswerCameTooLateIsMadeGoodBeforeTheNextTap) {
+    for (const auto& [event, taps] : kRequests) {
+        SCOPED_TRACE(taps.back());
+        BoxOwner game;
+        const server::Player before = game.server->PlayerOf(1);
+        TapAll(game.player, {taps.begin(), taps.end() - 1});
+        const Vector2 point = game.player.WaitForControl(taps.back());
+        game.server->delay = 1'300'000;
+        game.player.TapAt(point);
+
+        game.player.WaitFor("ServerErrorPage", 2.1f);
+        EXPECT_THAT(game.phone.TakeErrors(), ElementsAre(testing::EndsWith("Fail:Network Error")));
+        EXPECT_FALSE(game.server->PlayerOf(1) == before) << "the back-end has carried it out";
+        // The player tries again before the phone has caught up: the page fails as before.
+        game.player.Tap("ServerErrorPage/Close");
+        TapAll(game.player, {taps.begin(), taps.end()});
+        game.player.WaitFor("ServerErrorPage", 0.5f);
+        EXPECT_EQ(game.phone.TakeErrors().size(), 1u);
+        game.player.Tap("ServerErrorPage/Close");
+
+        game.phone.RunFor(4);
+        EXPECT_EQ(game.server->CountOf(event), 1);
+        EXPECT_EQ(game.player.Sees("Slot1/Box"), taps.back() != "Slot1");
+        EXPECT_EQ(game.player.TextOf("PlayerBar/Gems/Count"), std::to_string(UserInfoData::gem()));
+        ExpectModelMatchesBackend(game.phone);
     }
 }
 

@@ -304,6 +304,41 @@ TEST_F(Cards, FailedRequestsEndOnTheErrorPageAndLeaveTheModelAlone) {
     EXPECT_EQ(UserInfoData::GetUserInfo(), record);
 }
 
+TEST_F(Cards, AnUpgradeOrALevelWhoseAnswerCameTooLateIsPaidOnce) {
+    server->EditPlayer(1, [](server::Player& stored) {
+        stored.progress = 500;
+        stored.cards["Sniper"] = {1, 40};
+    });
+    Start();
+    const auto tryAgainAtOnce = [&](std::vector<std::string> taps, const char* failure) {
+        player.WaitFor("ServerErrorPage", 2.5f);
+        EXPECT_THAT(phone.TakeErrors(), ElementsAre(failure));
+        player.Tap("ServerErrorPage/Close");
+        for (const std::string& control : taps) player.Tap(control);
+        player.WaitFor("ServerErrorPage", 0.5f);
+        EXPECT_THAT(phone.TakeErrors(), ElementsAre(failure));
+        player.Tap("ServerErrorPage/Close");
+        phone.RunFor(4);
+    };
+
+    OpenDetails("Sniper");
+    server->delay = 1'300'000;
+    player.Tap("CardInfoPage/UpgradeButton");
+    tryAgainAtOnce({"FoundCards/Sniper", "CardInfoPage/UpgradeButton"},
+                   "Upgrade Card Fail:network_error");
+    EXPECT_EQ(server->PlayerOf(1).cards["Sniper"].level, 2);
+    EXPECT_EQ(player.TextOf("FoundCards/Sniper/LevelText"), "Level 2");
+    test::ExpectModelMatchesBackend(phone);
+
+    player.Tap("PlayerBar/Level");
+    player.Tap("UserUpgradePage/UpgradeButton");
+    tryAgainAtOnce({"PlayerBar/Level", "UserUpgradePage/UpgradeButton"},
+                   "UpgradeUserFail:Network Error");
+    EXPECT_EQ(server->PlayerOf(1).level, 2);
+    EXPECT_EQ(player.TextOf("PlayerBar/LevelBadge"), "2");
+    test::ExpectModelMatchesBackend(phone);
+}
+
 TEST_F(Cards, ACardThatNeedsNoCopiesDrawsAFullBar) {
     Start();
     CardOf("Sergeant").upgradeAmount = 0;

@@ -1,0 +1,76 @@
+#include "game/framework/backend_catch_up.h"
+
+#include "engine/online/backend_service.h"
+#include "game/data/application_model.h"
+#include "game/data/treasure_box_manager.h"
+#include "game/framework/loading_manager.h"
+
+namespace zq::framework {
+namespace {
+
+using data::ApplicationModel;
+
+constexpr float kSecondsBeforeTryingAgain = 1;
+
+void Fetch(ApplicationModel& model);
+
+void Apply(ApplicationModel& model, const data::PlayerScriptData& fetched) {
+    // Emptied lists are filled by the start-up that follows.
+    if (model.GetArmyCards().empty()) return;
+    for (const data::Card& card : fetched.cards) {
+        if (model.GetCardByName(card.name)) {
+            model.UpdateCard(card);
+        } else if (card.type == data::Card::Type::Army) {
+            model.AddArmyCard(card);
+        } else {
+            model.AddGeneralCard(card);
+        }
+    }
+    data::TreasureBoxManager::instance()->SetTreasureBoxs(fetched.treasureBoxs);
+    data::UserInfoData::SetUserInfo(fetched.userInfo);
+    // The back-end's wealth already holds what a battle won and the menu has yet to credit.
+    model.rewardCoin = model.rewardGem = 0;
+    if (MainMenu* menu = FindInstance<MainMenu>()) menu->Redraw();
+    Log::Info("The player's data is the back-end's again");
+}
+
+void OnFetched(ApplicationModel& model, const online::BackendAnswer& answer) {
+    if (answer.HasErrors()) {
+        Log::Info("The player's data could not be fetched again: {}", answer.errors.ToString());
+        model.Invoke(kSecondsBeforeTryingAgain, [&model] { Fetch(model); });
+        return;
+    }
+    Apply(model, answer.scriptData.As<data::PlayerScriptData>());
+    if (std::exchange(model.isCatchingUpAgain, false)) return Fetch(model);
+    model.isCatchingUp = false;
+}
+
+// Sent past `BackendRequest`, whose own time-outs would start a catch-up of their own.
+void Fetch(ApplicationModel& model) {
+    online::BackendCall call{.eventKey = "GetUserData"};
+    GetDevice<online::BackendService>().Send(
+        std::move(call), WhileAlive(model, [&model](const online::BackendAnswer& answer) {
+            OnFetched(model, answer);
+        }));
+}
+
+}  // namespace
+
+void BackendCatchUp::Start() {
+    ApplicationModel* model = ApplicationModel::instance();
+    if (!model) return;
+    if (model->isCatchingUp) {
+        model->isCatchingUpAgain = true;
+        return;
+    }
+    Log::Info("A request's outcome is unknown, so the player's data is fetched again");
+    model->isCatchingUp = true;
+    Fetch(*model);
+}
+
+bool BackendCatchUp::IsUnderWay() {
+    const ApplicationModel* model = ApplicationModel::instance();
+    return model && model->isCatchingUp;
+}
+
+}  // namespace zq::framework

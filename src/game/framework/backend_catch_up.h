@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zq::framework {
+
+/// After a request whose outcome the phone cannot know, the player model may differ from the
+/// back-end: a box opened there may still wait in its slot here. The model then catches up with a
+/// fresh copy of the player's data, and the menu is redrawn from it. Meanwhile nothing is spent, so
+/// that no tap is judged by what the phone wrongly believes.
+class BackendCatchUp {
+public:
+    /// Fetches the player's data, once more if a fetch is already under way.
+    static void Start();
+    /// From an unknown outcome until the model is the back-end's again.
+    static bool IsUnderWay();
+};
+
+}  // namespace zq::framework
