@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/json/json.h"
+#include "engine/online/backend_service.h"
 #include "engine/scene/register.h"
 #include "game/data/treasure_box_manager.h"
 
@@ -18,7 +19,7 @@ constexpr int kMinutesPerGem = 10;
 
 REGISTER_COMPONENT(TreasureBoxManager)
 
-double TreasureBox::GetNowMilliseconds() { return double(GetDevice<Clock>().Unix()) / 1000; }
+double TreasureBox::GetNowMilliseconds() { return double(online::BackendUnix()) / 1000; }
 
 TreasureBox::Status TreasureBox::GetStatus() const {
     if (type > kLastTimedType) return Status::Open;

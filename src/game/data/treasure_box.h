@@ -29,6 +29,7 @@ struct TreasureBox {
     std::int64_t startUnlockTime = 0;
     std::vector<Card> cards;  ///< Known only once the box is opened; `amount` is the copies given.
 
+    /// By the back-end's clock, which gave `startUnlockTime`.
     static double GetNowMilliseconds();
     /// A box is open as soon as less than a minute remains.
     Status GetStatus() const;

@@ -8,17 +8,25 @@
 #include <chrono>
 
 #include "engine/core/platform.h"
+#include "engine/online/backend_service.h"
 
 namespace zq::framework {
 
-std::int64_t DateTimeUtil::GetTimeStamp() {
-    const std::chrono::microseconds now(GetDevice<Clock>().Unix());
-    return std::chrono::round<std::chrono::milliseconds>(now).count();
+namespace {
+
+std::int64_t Milliseconds(Micros unix) {
+    return std::chrono::round<std::chrono::milliseconds>(std::chrono::microseconds(unix)).count();
 }
+
+}  // namespace
+
+std::int64_t DateTimeUtil::GetTimeStamp() { return Milliseconds(GetDevice<Clock>().Unix()); }
+
+std::int64_t DateTimeUtil::GetBackendTimeStamp() { return Milliseconds(online::BackendUnix()); }
 
 int DateTimeUtil::MillisecondsUntil(std::int64_t timeStamp) {
     using Limits = std::numeric_limits<int>;
-    const double left = double(timeStamp) - double(GetTimeStamp());
+    const double left = double(timeStamp) - double(GetBackendTimeStamp());
     return int(std::clamp<double>(left, Limits::min(), Limits::max()));
 }
 

@@ -8,9 +8,13 @@ namespace zq::framework {
 /// The wall clock as the back-end and the other phone count it, and the texts of countdowns.
 class DateTimeUtil {
 public:
-    /// Milliseconds since 1970-01-01 UTC.
+    /// Milliseconds since 1970-01-01 UTC, by this phone's clock.
     static std::int64_t GetTimeStamp();
-    /// Negative once that timestamp has passed; at most about 24 days either way.
+    /// The same by the back-end's clock, which may be far from the phone's. Instants that the
+    /// back-end gave, such as a box's unlock time, are compared with this.
+    static std::int64_t GetBackendTimeStamp();
+    /// Until an instant that the back-end gave: negative once it has passed; at most about 24 days
+    /// either way.
     static int MillisecondsUntil(std::int64_t timeStamp);
     /// "02:05" for 125 seconds. Whole hours are dropped.
     static std::string GetMinuteSecondStringBySeconds(int seconds);

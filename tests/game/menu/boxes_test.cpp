@@ -160,6 +160,36 @@ TEST(Boxes, TheFreeBoxComesBackInTheLastMinuteOfFourHours) {
     ExpectModelMatchesBackend(game.phone);
 }
 
+TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIs) {
+    for (const int minutesAhead : {5, -5, 0}) {
+        SCOPED_TRACE(minutesAhead);
+        const auto server = headless::SimulatedServer::Make();
+        server->EditPlayer(1, [](server::Player& stored) {
+            stored.slots = {{{"small_box", 1, SecondsFromLaunch(3 * 60 + 30)}}};
+            stored.nextFreeBoxTime = SecondsFromLaunch(3 * 60 + 30);
+        });
+        headless::HeadlessOptions options = server->Phone();
+        options.wallClockOffset = minutesAhead * 60 * kMicrosPerSecond;
+        TestApp phone(GameContent(), options);
+        Driver player(phone);
+        StartGame(phone);
+        EXPECT_EQ(player.TextOf("Slot1/Countdown"), "00:03");
+        EXPECT_EQ(player.TextOf("FreeBox/NextGift"), "00:03");
+        player.TapAt(ui::Locate(player.WaitFor("FreeBox")).ScreenBox().Centre());
+        player.Tap("Slot1");
+        EXPECT_FALSE(player.Sees("OpenBoxPage"));
+        player.Tap("BoxPage/Close");
+
+        phone.RunFrame(3 * 60 * kMicrosPerSecond);
+        player.Tap("Slot1");
+        player.WaitFor("Prize");
+        while (const auto point = player.Reach("OpenBoxPage/Dim")) player.TapAt(*point);
+        player.Tap("FreeBox");
+        player.WaitFor("Prize");
+        EXPECT_EQ(server->PlayerOf(1).slots[0].kind, "");
+    }
+}
+
 TEST(Boxes, EveryKindHoldsAndCostsWhatItsPagePromises) {
     BoxOwner game(Slots{}, 7000);
     game.player.Tap("ShopButton");

@@ -178,7 +178,7 @@ private:
     }
 
     int MinutesLeft() const override {
-        const std::int64_t now = framework::DateTimeUtil::GetTimeStamp();
+        const std::int64_t now = framework::DateTimeUtil::GetBackendTimeStamp();
         return int((std::max(nextAppearTime, now) - now) / 60'000);
     }
 

@@ -20,7 +20,8 @@ constexpr int kGemsByRarity[] = {150, 250, 500};
 constexpr const char* kOfferKeys[] = {"commont", "rare", "epic"};
 constexpr int kMinutesPerDay = 24 * 60;
 
-std::int64_t MinuteNow() { return framework::DateTimeUtil::GetTimeStamp() / 60'000; }
+/// The offer changes with the back-end's day.
+std::int64_t MinuteNow() { return framework::DateTimeUtil::GetBackendTimeStamp() / 60'000; }
 
 /// The popup that sells a daily card, one copy at a time. It stays open for the next.
 class BuyCardItemPage final : public Component, public Single<BuyCardItemPage> {
