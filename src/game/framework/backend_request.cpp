@@ -9,11 +9,11 @@
 namespace zq::framework {
 namespace {
 
-/// The events that take or give what the player holds.
+/// The events that the player pays for, and unlocking, which the slots' state decides. A reward for
+/// an advertisement is not held back: the player has watched it by then.
 constexpr std::string_view kSpendingEvents[] = {
-    "OpenTreasureBox", "OpenFreeTreasureBox", "BuyTreasureBox", "UnlockTreasureBox",
-    "UpgradeCard",     "UpgradeUser",         "BuyCoinUseGem",  "BuyEveryDayCardWithGem",
-    "AdRewardGem",     "RewardWatchAdCard",
+    "OpenTreasureBox", "OpenFreeTreasureBox", "BuyTreasureBox",         "UnlockTreasureBox",
+    "UpgradeCard",     "UpgradeUser",         "BuyEveryDayCardWithGem", "BuyCoinUseGem",
 };
 
 bool Spends(const online::BackendCall& call) {

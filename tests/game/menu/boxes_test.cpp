@@ -343,6 +343,27 @@ TEST(Boxes, AnOpeningWhoseAnswerCameTooLateIsMadeGoodBeforeTheNextTap) {
     }
 }
 
+TEST(Boxes, ARequestThatTheNetworkDeliversTwiceIsCarriedOutOnce) {
+    for (const auto& [event, taps] : kRequests) {
+        SCOPED_TRACE(taps.back());
+        BoxOwner game;
+        headless::SimulatedServer& server = *game.server;
+        server.intercept = [&server](const server::Request& request) {
+            std::optional<server::Response> second;
+            if (request.path.ends_with("TreasureBox")) {
+                server.Backend().Handle(request);
+                second = server.Backend().Handle(request);
+            }
+            return second;
+        };
+        TapAll(game.player, taps);
+        game.phone.RunFor(2);
+        EXPECT_FALSE(game.player.Sees("ServerErrorPage"));
+        server.intercept = nullptr;
+        ExpectModelMatchesBackend(game.phone);
+    }
+}
+
 TEST(Boxes, ARefusalGivesItsReasonAndTheBoxStays) {
     BoxOwner game;
     game.AnswerWith(R"({"isSuccess": false, "failReason": "not today"})");
