@@ -89,13 +89,12 @@ void BackendRequest::Send() const {
 
 void BackendRequest::Dispatch(Callback done) const {
     if (Spends(call) && BackendCatchUp::IsUnderWay()) {
-        // Refused at once and in a later frame, as the back-end would answer.
+        // Refused without being sent, and in a later frame, as an answer would come.
+        Log::Info("{} is not sent while the player's data is fetched again", call.eventKey);
         const BackendAnswer refusal{
             .errors = Json::Object{{"connection", "the player's data is being fetched again"}}};
-        data::ApplicationModel::instance()->Invoke(0, [refusal, done = std::move(done)] {
-            Log::Info("{} waits for the player's data", refusal.errors.ToString());
-            done(refusal);
-        });
+        data::ApplicationModel::instance()->Invoke(
+            0, [refusal, done = std::move(done)] { done(refusal); });
         return;
     }
     GetDevice<online::BackendService>().Send(call,

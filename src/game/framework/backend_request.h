@@ -58,8 +58,8 @@ private:
     using Kind = online::BackendCall::Kind;
 
     explicit BackendRequest(Kind kind) : call{kind} {}
-    /// A request that spends waits for the player's catch-up with the back-end, and one whose
-    /// outcome is unknown starts it.
+    /// A request that spends fails while the player's data catches up with the back-end, and one
+    /// whose outcome is unknown starts the catch-up.
     void Dispatch(Callback done) const;
 
     online::BackendCall call;

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <cstdlib>
+
 #include "engine/online/web_client.h"
 #include "engine/scene/app.h"
 #include "server/util/secrets.h"
@@ -175,8 +177,11 @@ void BackendClient::ReadClock(const Json& body, Micros postedAt) {
     const ClockReading reading{.ahead = *backendMs * 1000 + (now - postedAt) / 2 - clock.Unix(),
                                .roundTrip = now - postedAt,
                                .takenAt = now};
-    const bool isBetter = !backendClock || reading.roundTrip <= backendClock->roundTrip ||
-                          now - backendClock->takenAt > kClockReadingLife;
+    // A reading that the last one cannot explain means that one of the two clocks was set.
+    const bool isBetter =
+        !backendClock || reading.roundTrip <= backendClock->roundTrip ||
+        now - backendClock->takenAt > kClockReadingLife ||
+        std::abs(reading.ahead - backendClock->ahead) > reading.roundTrip + backendClock->roundTrip;
     if (isBetter) backendClock = reading;
 }
 

@@ -198,19 +198,22 @@ Response Backend::Dispatch(const Request& request, int64_t now) {
     return response;
 }
 
-/// Like the route, but a refusal is an answer too, and the phone gets the same one again.
+/// Like the route, but it keeps the answer of a request that changed the player or was refused, for
+/// the phone to get again. One that only reads is answered afresh each time.
 Response Backend::HandleKept(const Route& route, Call& call, const std::string& requestId) {
     Response response;
     const Player before = call.player;
+    bool isKept = true;
     try {
         Transaction attempt(*store);
         response = route.handle(call);
         attempt.Commit();
+        isKept = call.player != before;
     } catch (const Refusal& refusal) {
         call.player = before;
         response = RefusalAnswer(refusal);
     }
-    store->KeepAnswer(call.device.player, requestId, response.body);
+    if (isKept) store->KeepAnswer(call.device.player, requestId, response.body);
     return response;
 }
 
