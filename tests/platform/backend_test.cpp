@@ -64,7 +64,10 @@ protected:
         [this] { return now.load(); }, 7);
     std::unique_ptr<test::LiveServer> live =
         GetParam() == "Network" ? std::make_unique<test::LiveServer>(backend) : nullptr;
-    Caller me{live ? online::MakeNetworkLink(live->Url()) : embedded::MakeEmbeddedLink(backend)};
+    std::unique_ptr<online::Link> NewLink() {
+        return live ? online::MakeNetworkLink(live->Url()) : embedded::MakeEmbeddedLink(backend);
+    }
+    Caller me{NewLink()};
 };
 
 INSTANTIATE_TEST_SUITE_P(Over, BackendRules, testing::Values("Embedded", "Network"),
@@ -102,6 +105,19 @@ TEST_P(BackendRules, ADeviceKeepsItsPlayerAndOnlyItsLatestSession) {
     EXPECT_NE(me.LogIn("other")["userId"], id);
     now += 31 * 24 * kHour;
     EXPECT_EQ(me.Try("GetUserData").status, status::kUnauthorized);
+}
+
+TEST_P(BackendRules, NoLoginTakesAnotherPlayersDevice) {
+    const Json id = User()["playerId"];
+    Caller thief{NewLink()};
+    // A stolen token, given as a new device's id.
+    const Json answer =
+        thief.Post(path::kDeviceLogin, Json(Json::Object{{"deviceId", me.token}}).ToString()).body;
+    EXPECT_EQ(answer["newPlayer"], Json(true));
+    EXPECT_NE(answer["userId"], id);
+    EXPECT_EQ(User()["playerId"], id) << "the victim's session still holds";
+    EXPECT_EQ(me.LogIn("me")["newPlayer"], Json(false));
+    EXPECT_EQ(User()["playerId"], id);
 }
 
 TEST_P(BackendRules, TheFirstWinLeadsToAnUpgradeAndToLevelTwo) {

@@ -161,9 +161,17 @@ public:
         return ReadDevice(Query("SELECT * FROM devices WHERE token_hash = ?", tokenHash));
     }
 
-    void SaveDevice(const DeviceRecord& device) override {
-        Run("INSERT OR REPLACE INTO devices VALUES (?, ?, ?, ?)", device.idHash, device.tokenHash,
+    void AddDevice(const DeviceRecord& device) override {
+        Run("INSERT INTO devices VALUES (?, ?, ?, ?)", device.idHash, device.tokenHash,
             device.tokenExpiresAt, device.player);
+    }
+
+    void SaveDevice(const DeviceRecord& device) override {
+        const int changed =
+            Run("UPDATE devices SET token_hash = ?, token_expires_at = ?, player = ? "
+                "WHERE id_hash = ?",
+                device.tokenHash, device.tokenExpiresAt, device.player, device.idHash);
+        if (changed != 1) throw std::runtime_error("a device is missing from the database");
     }
 
     std::optional<int64_t> FindIdentity(const std::string& system,

@@ -48,6 +48,9 @@ public:
 
     virtual std::optional<DeviceRecord> FindDevice(const std::string& idHash) = 0;
     virtual std::optional<DeviceRecord> FindSession(const std::string& tokenHash) = 0;
+    /// Throws when the device, or its token, is already known: no other device is replaced.
+    virtual void AddDevice(const DeviceRecord& device) = 0;
+    /// Changes the device of this `idHash`, which must be known.
     virtual void SaveDevice(const DeviceRecord& device) = 0;
 
     /// The player to whom an outside identity belongs.

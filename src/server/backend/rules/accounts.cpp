@@ -117,10 +117,13 @@ void EnterDevice(Call& call, const std::string& deviceId, const std::string& cou
     }
     call.player = NewPlayer(call, country);
     call.store.AddPlayer(call.player);
-    // Until its first login the device has a session that has already expired.
-    call.device = {
-        .idHash = idHash, .tokenHash = idHash, .tokenExpiresAt = 0, .player = call.player.key};
-    call.store.SaveDevice(call.device);
+    // Until its first login the device has a session that has already expired, under a hash that
+    // no token has: a hash is all hexadecimal digits.
+    call.device = {.idHash = idHash,
+                   .tokenHash = "none " + idHash,
+                   .tokenExpiresAt = 0,
+                   .player = call.player.key};
+    call.store.AddDevice(call.device);
 }
 
 std::span<const Route> AccountRoutes() {
