@@ -155,6 +155,43 @@ TEST_P(BackendRules, AResultCountsOncePerStake) {
     EXPECT_EQ(Int(User()["medal"]), 0);
 }
 
+TEST_P(BackendRules, AWinADrawAndALossEachPayTheirOwnPrize) {
+    const Economy& economy = backend->economy;
+    const struct {
+        int destroyed, lost;
+        const Prize& prize;
+        int sign;
+    } cases[] = {{2, 0, economy.win, 1}, {1, 1, economy.draw, 1}, {0, 2, economy.loss, -1}};
+    for (const auto& [destroyed, lost, prize, sign] : cases) {
+        const Json before = User();
+        const Json result = Battle(destroyed, lost);
+        const int medals = prize.medals + destroyed * prize.medalsPerTower;
+        const int coins = prize.coins + destroyed * prize.coinsPerTower;
+        EXPECT_EQ(Int(result["medals"]), medals) << destroyed << ":" << lost;
+        EXPECT_EQ(Int(result["coins"]), coins) << destroyed << ":" << lost;
+        EXPECT_EQ(Int(result["gems"]), prize.gems) << destroyed << ":" << lost;
+        const Json after = User();
+        EXPECT_EQ(Int(after["medal"]), Int(before["medal"]) + sign * medals);
+        EXPECT_EQ(Int(after["coin"]), Int(before["coin"]) + coins);
+        EXPECT_EQ(Int(after["gem"]), Int(before["gem"]) + prize.gems);
+    }
+}
+
+TEST_P(BackendRules, ALevelUpSpendsTheProgressItNeeds) {
+    const LevelStep first = backend->economy.PlayerStep(1);
+    const LevelStep second = backend->economy.PlayerStep(2);
+    Edit([&](Player& player) {
+        player.progress = first.progress + second.progress - 1;
+        player.coins = first.coins + second.coins;
+    });
+    const Json user = me.Event("UpgradeUser")["userInfo"];
+    EXPECT_EQ(Int(user["level"]), 2);
+    EXPECT_EQ(Int(user["amount"]), second.progress - 1);
+    EXPECT_EQ(Int(user["coin"]), second.coins);
+    EXPECT_FALSE(Succeeded(me.Event("UpgradeUser"))) << "the same progress levels only once";
+    EXPECT_EQ(Int(User()["level"]), 2);
+}
+
 TEST_P(BackendRules, WinsFillTheSlotsAndClimbTheWarZones) {
     Edit([](Player& player) { player.medals = 1790; });
     EXPECT_EQ(Int(User()["warZone"]), 3);

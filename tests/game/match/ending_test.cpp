@@ -132,6 +132,18 @@ TEST_F(Ending, SuddenDeathWearsEveryTowerDownUntilOneSideLeads) {
     EXPECT_EQ(battle.player.TextOf("Countdown"), "00:00");
 }
 
+TEST_F(Ending, ACentreTowerThatFallsBetweenTwoChecksInSuddenDeathTakesItsLanesAlong) {
+    battle.RunUntilClock(180);
+    ASSERT_EQ(battle.player.TextOf("Announcement"), "Sudden death!");
+    battle.RunUntilClock(Decimal(18020, 2));
+    battle.Fell(player2, 1);
+
+    EXPECT_LT(RunToEnd(), 181) << "sudden death ends it before the next tower check";
+    EXPECT_EQ(Over().GetPlayer2TowersNum(), 0);
+    Rewards();
+    EXPECT_EQ(Stars(), "***---") << "the winner is paid for three towers";
+}
+
 TEST_F(Ending, ASurrenderLosesTheStakeAtOnceAndTellsNobody) {
     phone.app.Run([] {
         Over().SurrenderGame();
