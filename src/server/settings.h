@@ -29,7 +29,7 @@ struct BalanceRow {
     int spawnArmyBaseLevel = 0;
 };
 
-/// How much the server takes from its peers: by address, but room messages by connection.
+/// How much the server takes from its peers, by address; docs/server.md tells how they meet.
 struct Limits {
     int requestsPerSecond = 60;
     int loginsPerMinute = 30;

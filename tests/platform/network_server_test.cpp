@@ -163,6 +163,102 @@ TEST_F(NetworkServer, LimitsStopAFlood) {
     EXPECT_LT(answered, 100);
 }
 
+TEST_F(NetworkServer, HttpAndWebSocketAreReadAsTheirStandardsSay) {
+    const LiveServer server;
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    const std::string health = "GET /health HTTP/1.1\r\n\r\n";
+    const std::string upgrade = fmt::format(
+        "GET /v1/rooms HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+        "Sec-WebSocket-Version: 13\r\nAuthorization: Bearer {}\r\n",
+        player.token);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        // The body's length is unknown, so what follows may not be read as another request.
+        {"POST /v1/login/device HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n" + health,
+         "HTTP/1.1 400"},
+        {"POST /v1/login/device HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" +
+             health,
+         "HTTP/1.1 501"},
+        {upgrade + "\r\n", "HTTP/1.1 400"},
+        {upgrade + "Sec-WebSocket-Key: short\r\n\r\n", "HTTP/1.1 400"},
+        {upgrade + "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\n\r\n", "HTTP/1.1 101"},
+        {fmt::format("POST /v1/event/GetUserData HTTP/1.1\r\nAuthorization: bEARer  {}\r\n"
+                     "Content-Length: 0\r\nConnection: close\r\n\r\n",
+                     player.token),
+         "HTTP/1.1 200"},
+    };
+    for (const auto& [request, answer] : rows) {
+        RawPeer peer(server.Url());
+        peer.Send(request);
+        // Those that end the connection are read to its end.
+        const bool ends = !request.starts_with("GET");
+        const std::string heard = peer.Read(ends ? "" : "\r\n\r\n");
+        EXPECT_EQ(heard.substr(0, 12), answer) << request;
+        EXPECT_EQ(heard.find("HTTP/1.1", 1), std::string::npos) << request;
+    }
+}
+
+TEST_F(NetworkServer, ARoomSocketEndsWithItsSessionOrWhenItNeverSaysConnect) {
+    const LiveServer server(Settings{.limits = {.requestSeconds = 1}});
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    player.EnterLobby();
+    EXPECT_EQ(Op(player.Hear()), "connected");
+    Caller other(MakeNetworkLink(server.Url()));
+    other.LogIn("other");
+    player.LogIn("me");
+    EXPECT_EQ(Op(player.Hear()), "closed") << "its token is dead";
+
+    bool isClosed = false;
+    other.link->OpenRooms(other.token, {[](const std::string&) {}, [&] { isClosed = true; }});
+    EXPECT_TRUE(Eventually([&] { return other.link->Deliver(), isClosed; }));
+}
+
+TEST_F(NetworkServer, AnAddressHasOneAllowanceForAllItsRoomSockets) {
+    const LiveServer server(
+        Settings{.limits = {.roomMessagesPerSecond = 1, .limitLoopback = true}});
+    // Ten seconds' worth of messages for the address, but not for each of its sockets.
+    std::vector<std::unique_ptr<Caller>> players;
+    for (int i = 0; i < 4; ++i) {
+        Caller& player = *players.emplace_back(std::make_unique<Caller>(MakeNetworkLink(server.Url())));
+        player.LogIn(std::to_string(i));
+        player.EnterLobby();
+        for (int message = 0; message < 4; ++message) player.Say(R"({"op":"leave"})");
+    }
+    int answered = 0, closed = 0;
+    for (const auto& player : players) {
+        for (int heard = 0; heard < 5; ++heard) {
+            const std::string op = Op(player->Hear());
+            if (op == "closed") {
+                ++closed;
+                break;
+            }
+            answered += op == "left";
+        }
+    }
+    EXPECT_LT(answered, 10);
+    EXPECT_GE(closed, 2);
+}
+
+TEST_F(NetworkServer, TheConnectionCapBitesLongBeforeTheFilesRunOut) {
+    std::ofstream(folder / "patient.yaml") << "limits:\n  requestSeconds: 100\n";
+    const ServerProcess server(folder, "--listen 127.0.0.1:0 --config " +
+                                           (folder / "patient.yaml").string(),
+                               "ulimit -n 200;");
+    std::vector<std::unique_ptr<RawPeer>> halfSent;
+    for (int i = 0; i < 250; ++i) {
+        halfSent.emplace_back(std::make_unique<RawPeer>(server.Url()))
+            ->Send("POST /v1/login/device HTTP/1.1\r\nContent-Length: 50\r\n\r\n{");
+    }
+    EXPECT_EQ(RawPeer(server.Url()).Read(), "") << "turned away at once";
+    EXPECT_THAT(server.Log(), HasSubstr("At most"));
+    EXPECT_THAT(server.Log(), testing::Not(HasSubstr("Cannot accept")));
+    halfSent.clear();
+    EXPECT_TRUE(Eventually([&] {
+        return Caller(MakeNetworkLink(server.Url())).Get("/health").status == status::kOk;
+    }));
+}
+
 TEST_F(NetworkServer, AFloodOfFramesThatMakeNoMessageIsStoppedToo) {
     const LiveServer server(
         Settings{.limits = {.roomMessagesPerSecond = 1, .limitLoopback = true}});

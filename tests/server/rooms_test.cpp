@@ -1,7 +1,9 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "server/rooms/lobby_filter.h"
 #include "server/rooms/room_hub.h"
@@ -111,6 +113,27 @@ TEST(RoomHub, TheBufferKeepsOnlyTheLatestCalls) {
     ASSERT_TRUE(guest.Join(""));
     EXPECT_LE(guest.inbox.size() * 1000, RoomHub::kBufferBytes);
     EXPECT_THAT(guest.inbox.back(), HasSubstr("x199"));
+}
+
+TEST(RoomHub, AllBuffersTogetherStayBounded) {
+    RoomHub hub(1);
+    std::vector<std::unique_ptr<Guest>> hosts;
+    const auto bytesFor = [&](size_t room) {
+        Guest guest(hub);
+        EXPECT_TRUE(guest.Join(fmt::format("C0 = {}", room).c_str()));
+        size_t bytes = 0;
+        for (const std::string& call : guest.Heard()) bytes += call.size();
+        return bytes;
+    };
+    const size_t rooms = RoomHub::kAllBufferBytes / RoomHub::kBufferBytes + 8;
+    for (size_t room = 0; room < rooms; ++room) {
+        Guest& host = *hosts.emplace_back(std::make_unique<Guest>(hub));
+        host.Create(int(room));
+        for (size_t byte = 0; byte <= RoomHub::kBufferBytes; byte += 1000)
+            host.Call("othersBuffered", std::string(1000, 'x'));
+    }
+    EXPECT_GT(bytesFor(0), RoomHub::kBufferBytes - 2000);
+    EXPECT_LE(bytesFor(rooms - 1), RoomHub::kCrowdedBufferBytes);
 }
 
 TEST(RoomHub, NonsenseIsRefusedAndReachesNobody) {

@@ -36,6 +36,10 @@ void Serve(const std::string& data, const std::string& config, const HttpServer:
     HttpServer server(backend, options);
     server.StopOnSignals();
     LogInfo("Listening on " + server.Url());
+    if (server.Capacity() < backend.settings.limits.connections) {
+        LogInfo(fmt::format("At most {} connections, for the process may open no more files",
+                            server.Capacity()));
+    }
     server.Run();
 }
 

@@ -144,6 +144,10 @@ std::vector<Response> Backend::HandleAll(std::span<const Request> requests) {
         all.Commit();
     } catch (const std::exception& error) {
         responses.assign(requests.size(), StorageFailure(error));
+        endedSessions.clear();
+    }
+    for (const std::string& tokenHash : std::exchange(endedSessions, {})) {
+        if (sessionEnded) sessionEnded(tokenHash);
     }
     return responses;
 }
@@ -180,7 +184,11 @@ Response Backend::Dispatch(const Request& request, int64_t now) {
     Call call{economy, settings, *store, dice, now};
     if (route.path == path::kDeviceLogin) {
         call.attributes = ReadAttributes(route, request.body).values;
-        return route.handle(call);
+        const std::optional<DeviceRecord> before =
+            store->FindDevice(HashSecret(call.Text("deviceId")));
+        Response response = route.handle(call);
+        if (before && before->tokenExpiresAt > call.now) endedSessions.push_back(before->tokenHash);
+        return response;
     }
     call.device = Authenticate(*store, request.token, call.now);
     Attributes attributes = ReadAttributes(route, request.body);

@@ -42,6 +42,9 @@ public:
 
     Economy economy;
     Settings settings;
+    /// Told the hash of each live session that a login has ended, once that is on disk, so that
+    /// what was opened with its token can close.
+    std::function<void(const std::string& tokenHash)> sessionEnded;
 
 private:
     Response Answer(const Request& request);
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<Store> store;
     Clock clock;
     Dice dice;
+    std::vector<std::string> endedSessions;
 };
 
 }  // namespace zq::server

@@ -10,6 +10,14 @@ using namespace std::chrono_literals;
 /// A long message counts as several, or one player could drown the other within the rate.
 constexpr std::int64_t kBytesPerRoomMessage = 512;
 constexpr std::size_t kFewestVisitorsSwept = 1024;
+/// Files that are no connection: the database and its log, the listener, the event loop's own, and
+/// a connection that is being turned away.
+constexpr std::int64_t kFewestSpareFiles = 64;
+
+int CapacityOf(const Limits& limits, std::int64_t files) {
+    const std::int64_t spare = std::max(kFewestSpareFiles, files / 10);
+    return static_cast<int>(std::clamp<std::int64_t>(files - spare, 1, limits.connections));
+}
 
 }  // namespace
 
@@ -21,8 +29,11 @@ bool Gate::Allowance::Spend(std::int64_t cost, std::int64_t amount, Clock::durat
     return true;
 }
 
+Gate::Gate(const Limits& limits, std::int64_t files)
+    : limits(limits), capacity(CapacityOf(limits, files)) {}
+
 std::shared_ptr<Gate::Pass> Gate::Admit(const std::string& address, bool isLoopback) {
-    if (connections >= limits.connections) return nullptr;
+    if (connections >= capacity) return nullptr;
     if (visitors.size() >= nextSweepSize) ForgetIdleVisitors();
     Visitor& visitor = visitors[address];
     const bool isSpared = isLoopback && !limits.limitLoopback;
@@ -33,7 +44,8 @@ std::shared_ptr<Gate::Pass> Gate::Admit(const std::string& address, bool isLoopb
 void Gate::ForgetIdleVisitors() {
     std::erase_if(visitors, [](const auto& entry) {
         const Visitor& visitor = entry.second;
-        return visitor.connections == 0 && visitor.requests.IsWhole() && visitor.logins.IsWhole();
+        return visitor.connections == 0 && visitor.requests.IsWhole() &&
+               visitor.logins.IsWhole() && visitor.roomBytes.IsWhole();
     });
     nextSweepSize = std::max(kFewestVisitorsSwept, 2 * visitors.size());
 }
@@ -60,7 +72,7 @@ bool Gate::Pass::AllowsRoomMessage() { return AllowsRoomBytes(kBytesPerRoomMessa
 bool Gate::Pass::AllowsRoomBytes(std::size_t bytes) {
     const std::int64_t perSecond = kBytesPerRoomMessage * gate.limits.roomMessagesPerSecond;
     // Ten seconds' worth may come at once, as it does after the network has hung for a moment.
-    return isSpared || roomBytes.Spend(static_cast<std::int64_t>(bytes), 10 * perSecond, 10s);
+    return isSpared || visitor.roomBytes.Spend(static_cast<std::int64_t>(bytes), 10 * perSecond, 10s);
 }
 
 }  // namespace zq::server

@@ -16,7 +16,12 @@ public:
     /// One admitted connection. It counts against the limits until it is destroyed.
     class Pass;
 
-    explicit Gate(const Limits& limits) : limits(limits) {}
+    /// At most `files` connections are admitted, whatever the limits say, and a good share fewer,
+    /// so that the cap is met long before the process runs out of files.
+    Gate(const Limits& limits, std::int64_t files);
+
+    /// How many connections may be open at once.
+    int Capacity() const { return capacity; }
 
     /// None when the server or the address has too many connections already.
     std::shared_ptr<Pass> Admit(const std::string& address, bool isLoopback);
@@ -38,11 +43,14 @@ private:
         int connections = 0;
         Allowance requests;
         Allowance logins;
+        /// Shared by all of the address's room connections, so that a new one brings no more.
+        Allowance roomBytes;
     };
 
     void ForgetIdleVisitors();
 
     const Limits limits;
+    const int capacity;
     std::unordered_map<std::string, Visitor> visitors;
     std::size_t nextSweepSize = 0;
     int connections = 0;
@@ -55,7 +63,8 @@ public:
     ~Pass();
 
     bool AllowsRequest(bool isLogin);
-    /// A room connection has one allowance, which both its messages and its bytes use up.
+    /// The address's room connections have one allowance, which both their messages and their
+    /// bytes use up.
     bool AllowsRoomMessage();
     bool AllowsRoomBytes(std::size_t bytes);
 
@@ -63,7 +72,6 @@ private:
     Gate& gate;
     Visitor& visitor;
     bool isSpared;
-    Allowance roomBytes;
 };
 
 }  // namespace zq::server

@@ -1,6 +1,7 @@
 #include "server/net/http_server.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -9,6 +10,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <map>
 #include <optional>
 
 #include "server/backend/backend_worker.h"
@@ -55,10 +57,44 @@ std::string HeaderOf(const HttpRequest& request, http::field field) {
     return std::string(request[field]);
 }
 
+/// The scheme's name is case-insensitive, and one or more spaces follow it.
 std::string BearerToken(const HttpRequest& request) {
-    constexpr std::string_view kScheme = "Bearer ";
+    constexpr boost::beast::string_view kScheme = "bearer";
     const std::string value = HeaderOf(request, http::field::authorization);
-    return value.starts_with(kScheme) ? value.substr(kScheme.size()) : "";
+    if (value.size() <= kScheme.size() || value[kScheme.size()] != ' ' ||
+        !boost::beast::iequals(boost::beast::string_view(value).substr(0, kScheme.size()),
+                               kScheme)) {
+        return "";
+    }
+    const std::size_t token = value.find_first_not_of(' ', kScheme.size());
+    return token == std::string::npos ? "" : value.substr(token);
+}
+
+/// Only chunked framing is known. Without it last the body has no length that can be trusted,
+/// and it is a bad request; with other codings before it, one that is not implemented.
+std::optional<Response> RefusedCoding(const HttpRequest& request) {
+    const auto codings = request.find(http::field::transfer_encoding);
+    if (codings == request.end()) return std::nullopt;
+    const http::token_list list(codings->value());
+    std::size_t count = 0;
+    bool isChunkedLast = false;
+    for (const auto coding : list) {
+        ++count;
+        isChunkedLast = boost::beast::iequals(coding, "chunked");
+    }
+    if (!isChunkedLast) return Response::Error(status::kBadRequest, "request", "no length");
+    if (count > 1) return Response::Error(status::kNotImplemented, "request", "unknown coding");
+    return std::nullopt;
+}
+
+/// A handshake must carry a key of 16 bytes in base 64, and a client that sends none is no
+/// WebSocket client.
+bool HasWebSocketKey(const HttpRequest& request) {
+    const std::string key = HeaderOf(request, http::field::sec_websocket_key);
+    constexpr std::string_view kDigits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    return key.size() == 24 && key.ends_with("==") &&
+           key.find_first_not_of(kDigits) == key.size() - 2;
 }
 
 /// The request without the fields that a WebSocket handshake has no use for.
@@ -82,41 +118,84 @@ std::string HttpText(const Response& response, bool keepAlive) {
         keepAlive ? "keep-alive" : "close", response.body);
 }
 
+/// The number of files that the process may open.
+std::int64_t FileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT32_MAX;
+    return static_cast<std::int64_t>(limit.rlim_cur);
+}
+
+/// The room sockets opened with each session, by the hash of its token, so that they close when
+/// the session ends.
+using RoomSockets = std::multimap<std::string, std::weak_ptr<MessageSocket>>;
+
 /// Joins one socket to the hub for as long as the socket is open.
 struct RoomGuest {
-    static void Admit(RoomHub& hub, Wire wire, std::string upgrade,
-                      std::shared_ptr<Gate::Pass> pass) {
+    static void Admit(RoomHub& hub, RoomSockets& sessions, Wire wire, std::string upgrade,
+                      std::shared_ptr<Gate::Pass> pass, std::string tokenHash,
+                      std::chrono::seconds patience) {
         // Bytes are counted on the wire, where the endless pieces of one message also show.
         wire.LimitReads([pass](std::size_t bytes) { return pass->AllowsRoomBytes(bytes); });
-        const auto guest = std::make_shared<RoomGuest>(RoomGuest{hub, std::move(pass)});
+        const auto guest = std::make_shared<RoomGuest>(hub, std::move(pass), wire.get_executor());
         guest->peer = hub.Connect([guest](std::string message) {
             if (const auto socket = guest->socket.lock()) socket->Send(std::move(message));
         });
-        MessageSocket::Listener listener{
-            [guest](std::string_view message) { guest->Hear(message); },
-            [guest] { guest->hub.Disconnect(guest->peer); }, [guest] { guest->HearPing(); }};
+        MessageSocket::Listener listener{[guest](std::string_view message) { guest->Hear(message); },
+                                         [guest, &sessions, tokenHash] {
+                                             guest->hub.Disconnect(guest->peer);
+                                             guest->greeting.cancel();
+                                             guest->Forget(sessions, tokenHash);
+                                         },
+                                         [guest] { guest->HearPing(); }};
         guest->socket =
             MessageSocket::Accept(std::move(wire), std::move(upgrade), std::move(listener));
+        sessions.emplace(std::move(tokenHash), guest->socket);
+        // The first message is `connect`, and a socket that never says it holds a file for nothing.
+        guest->greeting.expires_after(patience);
+        guest->greeting.async_wait([weak = std::weak_ptr(guest)](ErrorCode cancelled) {
+            const auto self = weak.lock();
+            if (self && !cancelled && !self->isGreeted) self->Close();
+        });
     }
 
+    RoomGuest(RoomHub& hub, std::shared_ptr<Gate::Pass> pass, Wire::executor_type executor)
+        : hub(hub), pass(std::move(pass)), greeting(executor) {}
+
     void Hear(std::string_view message) {
-        if (!pass->AllowsRoomMessage() || !hub.Receive(peer, message)) socket.lock()->Close();
+        if (!pass->AllowsRoomMessage() || !hub.Receive(peer, message)) return Close();
+        isGreeted = true;
     }
 
     void HearPing() {
-        if (!pass->AllowsRoomMessage()) socket.lock()->Close();
+        if (!pass->AllowsRoomMessage()) Close();
+    }
+
+    void Close() {
+        if (const auto open = socket.lock()) open->Close();
+    }
+
+    void Forget(RoomSockets& sessions, const std::string& tokenHash) {
+        const auto [first, last] = sessions.equal_range(tokenHash);
+        for (auto entry = first; entry != last; ++entry) {
+            if (entry->second.expired() || entry->second.lock() == socket.lock()) {
+                sessions.erase(entry);
+                return;
+            }
+        }
     }
 
     RoomHub& hub;
     std::shared_ptr<Gate::Pass> pass;
+    asio::steady_timer greeting;
     std::weak_ptr<MessageSocket> socket;
     RoomHub::PeerId peer = 0;
+    bool isGreeted = false;
 };
 
 }  // namespace
 
-/// The order of the fields matters: what is pending in `io` holds passes of the gate, and the
-/// worker posts into `io` until it is gone.
+/// The order of the fields matters: what is pending in `io` holds passes of the gate, the hub's
+/// guests hold timers of `io`, and the worker posts into `io` until it is gone.
 struct HttpServer::State {
     State(Backend& backend, const Options& options);
 
@@ -127,14 +206,16 @@ struct HttpServer::State {
         if (isStopping && requestsUnderWay == 0) io.stop();
     }
 
+    Backend& backend;
     const std::chrono::seconds patience;
     TlsContext tls;
     Gate gate;
-    RoomHub hub{RandomSeed()};
     asio::io_context io{1};
     asio::basic_socket_acceptor<tcp, asio::io_context::executor_type> acceptor{io};
     asio::steady_timer pause{io};
     asio::signal_set signals{io};
+    RoomHub hub{RandomSeed()};
+    RoomSockets roomSessions;
     int requestsUnderWay = 0;
     bool isStopping = false;
     BackendWorker worker;
@@ -189,6 +270,11 @@ private:
             return Answer(Response::Error(status::kTooLarge, "request", "too large"));
         }
         if (error) return Answer(Response::Error(status::kBadRequest, "request", "not HTTP"));
+        // What follows such a request cannot be told from its body, so nothing more is read.
+        if (const std::optional<Response> refusal = RefusedCoding(parser->get())) {
+            keepAlive = false;
+            return Answer(*refusal);
+        }
         Route(parser->get());
     }
 
@@ -219,10 +305,13 @@ private:
 
     void EnterRooms(const Response& login) {
         if (login.status != status::kOk) return Answer(login);
-        if (!boost::beast::websocket::is_upgrade(parser->get())) {
+        if (!boost::beast::websocket::is_upgrade(parser->get()) ||
+            !HasWebSocketKey(parser->get())) {
             return Answer(Response::Error(status::kBadRequest, "request", "not a WebSocket"));
         }
-        RoomGuest::Admit(server.hub, std::move(wire), UpgradeText(parser->get()), pass);
+        RoomGuest::Admit(server.hub, server.roomSessions, std::move(wire),
+                         UpgradeText(parser->get()), pass, HashSecret(BearerToken(parser->get())),
+                         server.patience);
         EndRequest();
     }
 
@@ -251,10 +340,22 @@ private:
 };
 
 HttpServer::State::State(Backend& backend, const Options& options)
-    : patience(backend.settings.limits.requestSeconds),
-      gate(backend.settings.limits),
+    : backend(backend),
+      patience(backend.settings.limits.requestSeconds),
+      gate(backend.settings.limits, FileLimit()),
       worker(backend) {
     const Settings& settings = backend.settings;
+    // Called on the worker's thread, which only starts on requests that come through `io`.
+    backend.sessionEnded = [this](const std::string& tokenHash) {
+        asio::post(io, [this, tokenHash] {
+            const auto [first, last] = roomSessions.equal_range(tokenHash);
+            std::vector<std::shared_ptr<MessageSocket>> ending;
+            for (auto entry = first; entry != last; ++entry) {
+                if (auto socket = entry->second.lock()) ending.push_back(std::move(socket));
+            }
+            for (const auto& socket : ending) socket->Close();
+        });
+    };
     if (!settings.certificateFile.empty())
         tls = MakeServerTls(settings.certificateFile, settings.privateKeyFile);
     try {
@@ -306,7 +407,13 @@ void HttpServer::State::Stop() {
 HttpServer::HttpServer(Backend& backend, const Options& options)
     : state(std::make_unique<State>(backend, options)) {}
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer() {
+    Backend& backend = state->backend;
+    state.reset();
+    backend.sessionEnded = nullptr;
+}
+
+int HttpServer::Capacity() const { return state->gate.Capacity(); }
 
 std::string HttpServer::Url() const {
     const tcp::endpoint endpoint = state->acceptor.local_endpoint();

@@ -24,6 +24,9 @@ public:
 
     /// Where a game reaches it.
     std::string Url() const;
+    /// How many connections it keeps open at most: the limit of the settings, or fewer when the
+    /// process may not open that many files and a few more.
+    int Capacity() const;
 
     /// Returns after `Stop`, once the requests already taken are answered.
     void Run();

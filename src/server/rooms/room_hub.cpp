@@ -69,11 +69,11 @@ struct BufferedCall {
 struct Room {
     bool HasSeat() const { return isOpen && std::ssize(members) < maxPlayers; }
 
-    void Buffer(int actor, const std::string& message) {
+    /// Keeps at most `most` bytes, forgetting the oldest calls first.
+    void Buffer(int actor, const std::string& message, size_t most) {
         buffer.push_back({actor, message});
         bufferBytes += message.size();
-        for (; bufferBytes > RoomHub::kBufferBytes; buffer.pop_front())
-            bufferBytes -= buffer.front().message.size();
+        for (; bufferBytes > most; buffer.pop_front()) bufferBytes -= buffer.front().message.size();
     }
 
     void ForgetCallsOf(int actor) {
@@ -145,7 +145,9 @@ public:
         Room* room = std::exchange(peer.room, nullptr);
         if (!room) return;
         std::erase(room->members, &peer);
+        allBufferBytes -= room->bufferBytes;
         room->ForgetCallsOf(peer.actor);
+        allBufferBytes += room->bufferBytes;
         for (const Peer* member : room->members) room->Notify(*member, "playerLeft", peer.actor);
         if (room->members.empty()) rooms.erase(uint64_t{room->id});
     }
@@ -154,6 +156,8 @@ public:
     /// Ordered, so that a seed always picks the same room.
     std::map<uint64_t, Room> rooms;
     uint64_t lastId = 0;
+    /// What all rooms hold in their buffers.
+    size_t allBufferBytes = 0;
 
 private:
     static void Greet(Peer& peer, const Json& message) {
@@ -218,20 +222,29 @@ private:
             peer.room->lobbyProperties[name] = value;
     }
 
-    static void Call(Peer& peer, const Json& message) {
+    void Call(Peer& peer, const Json& message) {
         const std::string& target = Text(message, "target");
         if (target != "others" && target != "othersBuffered" && target != "all") throw Violation{};
-        const std::string call = ToText({{"op", "call"},
-                                         {"endpoint", Int(message, "endpoint")},
-                                         {"name", Name(message, "name")},
-                                         {"args", Field(message, "args", Json::value_t::array)}});
+        const int32_t endpoint = Int(message, "endpoint");
+        const std::string& name = Name(message, "name");
+        const Json& args = Field(message, "args", Json::value_t::array);
+        // Checked before the call is written again, which is most of what a call costs.
+        if (!peer.room) return Refuse(peer, "refused", "Not in a room");
+        const std::string call =
+            ToText({{"op", "call"}, {"endpoint", endpoint}, {"name", name}, {"args", args}});
         // Numbers can grow when they are written again, and a receiver hangs up on long messages.
         if (call.size() > kLongestMessage) throw Violation{};
-        if (!peer.room) return Refuse(peer, "refused", "Not in a room");
         for (const Peer* member : peer.room->members) {
             if (member != &peer || target == "all") member->send(call);
         }
-        if (target == "othersBuffered") peer.room->Buffer(peer.actor, call);
+        if (target == "othersBuffered") {
+            allBufferBytes -= peer.room->bufferBytes;
+            peer.room->Buffer(peer.actor, call,
+                              allBufferBytes < RoomHub::kAllBufferBytes
+                                  ? RoomHub::kBufferBytes
+                                  : RoomHub::kCrowdedBufferBytes);
+            allBufferBytes += peer.room->bufferBytes;
+        }
     }
 
     Dice dice;

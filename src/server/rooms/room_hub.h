@@ -20,6 +20,10 @@ public:
     static constexpr size_t kLongestMessage = 16 * 1024;
     /// Beyond this a room forgets its oldest buffered calls.
     static constexpr size_t kBufferBytes = 64 * 1024;
+    /// Beyond this in all rooms together, which thousands of idle connections could otherwise
+    /// reach, a room that buffers another call keeps only the latest few.
+    static constexpr size_t kAllBufferBytes = 32 * 1024 * 1024;
+    static constexpr size_t kCrowdedBufferBytes = 4 * 1024;
 
     explicit RoomHub(uint64_t seed);
     ~RoomHub();

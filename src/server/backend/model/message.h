@@ -32,6 +32,7 @@ inline constexpr int kConflict = 409;
 inline constexpr int kTooLarge = 413;
 inline constexpr int kTooMany = 429;
 inline constexpr int kFailed = 500;
+inline constexpr int kNotImplemented = 501;
 }  // namespace status
 
 /// An attribute that any request may carry: the phone's name for it, the same each time it is sent.
