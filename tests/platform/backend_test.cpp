@@ -442,6 +442,21 @@ TEST_P(BackendRules, RankingsGoByMedalsAndEndWithThePlayer) {
     EXPECT_EQ(Int(local.Items()[11]["rank"]), 11) << "equal medals share a rank";
 }
 
+TEST_P(BackendRules, ANameLosesOnlyTheMarksThatReorderIt) {
+    const std::pair<std::string, std::string> kTypedAndKept[] = {
+        {"\u202eAda\u202c\u200e", "Ada"},
+        {"\u2067لاعب\u2069 \u061c1", "لاعب 1"},
+        {"<b>Zé</b>\U0001F600\u200f界", "<b>Zé</b>\U0001F600界"},
+        {"\u200b\u200dאב\u05d2", "\u200b\u200dאב\u05d2"},
+    };
+    for (const auto& [typed, kept] : kTypedAndKept) {
+        me.Event("ChangeUserName", {{"userName", typed}});
+        EXPECT_EQ(Text(User()["name"]), kept);
+        const Json rows = me.Event("GetMedalRanking", {{"isLocal", 0}})["rankingDatas"];
+        EXPECT_EQ(Text(rows.Items().back()["userName"]), kept);
+    }
+}
+
 TEST_P(BackendRules, SettingsReachThePhone) {
     backend->settings.priorityTesters.insert(Text(User()["playerId"]));
     backend->settings.envConfig.juniorPlayerMaxMedal = 0;

@@ -98,7 +98,14 @@ std::u32string Trimmed(std::string_view text) {
     constexpr std::u32string_view kSpaces =
         U" \t\n\v\f\r\u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
         U"\u200a\u2028\u2029\u202f\u205f\u3000";
+    // The invisible marks that reorder the text around them would turn a ranking around.
+    constexpr std::u32string_view kReordering =
+        U"\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e"
+        U"\u2066\u2067\u2068\u2069";
     std::u32string characters = ui::DecodeUtf8(text);
+    std::erase_if(characters, [&](char32_t character) {
+        return kReordering.find(character) != std::u32string_view::npos;
+    });
     characters.erase(0, characters.find_first_not_of(kSpaces));
     characters.erase(characters.find_last_not_of(kSpaces) + 1);
     return characters;

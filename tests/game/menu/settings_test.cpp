@@ -106,6 +106,7 @@ TEST(PlayerName, IsTrimmedCutToLengthAndKeptAsTyped) {
         {"  Ada ", "Ada"},
         {"\u3000指揮官\u3000", "指揮官"},
         {"<color=red>x", "<color=red>x"},
+        {"\u202e\u2066Ada\u2069 \U0001F600\u200f", "Ada \U0001F600"},
         {"Екатерина Великая II", "Екатерина Велика"},
     };
     test::MenuApp game;

@@ -83,8 +83,34 @@ bool IsPlayerName(const std::string& name) {
            name.back() != ' ';
 }
 
+/// Leaves out the invisible marks that reorder the text around them (U+061C, U+200E, U+200F,
+/// U+202A to U+202E and U+2066 to U+2069), which would turn a ranking around. Every script, emoji
+/// and colour tag stays.
+std::string WithoutReordering(const std::string& name) {
+    std::string kept;
+    for (size_t at = 0; at < name.size(); ++at) {
+        const auto byte = [&](size_t offset) {
+            return at + offset < name.size() ? static_cast<unsigned char>(name[at + offset]) : 0;
+        };
+        if (byte(0) == 0xd8 && byte(1) == 0x9c) {
+            ++at;
+            continue;
+        }
+        const bool isReordering =
+            byte(0) == 0xe2 && ((byte(1) == 0x80 && (byte(2) == 0x8e || byte(2) == 0x8f ||
+                                                     (byte(2) >= 0xaa && byte(2) <= 0xae))) ||
+                                (byte(1) == 0x81 && byte(2) >= 0xa6 && byte(2) <= 0xa9));
+        if (isReordering) {
+            at += 2;
+            continue;
+        }
+        kept += name[at];
+    }
+    return kept;
+}
+
 Response ChangeUserName(Call& call) {
-    call.player.name = call.Text("userName");
+    call.player.name = WithoutReordering(call.Text("userName"));
     if (!IsPlayerName(call.player.name)) throw Invalid("userName");
     return ScriptData();
 }
