@@ -89,14 +89,18 @@ public:
             "{} exec '{}' --data '{}' {} 2>'{}'", shellSetUp, program.c_str(), folder.c_str(),
             flags.empty() ? "--listen 127.0.0.1:0" : flags, log.c_str());
         if ((id = fork()) == 0) _exit(execl("/bin/sh", "sh", "-c", command.c_str(), nullptr));
-        EXPECT_TRUE(Eventually([&] { return Log().ends_with('\n'); }));
+        EXPECT_TRUE(Eventually([&] {
+            const std::string text = Log();
+            return text.find("[error]") != text.npos || text.find(kListening) != text.npos;
+        }));
     }
     ~ServerProcess() { End(SIGKILL); }
 
     std::string Log() const { return ReadFile(log); }
     std::string Url() const {
         const std::string text = Log();
-        return text.substr(text.find("http"), text.find('\n') - text.find("http"));
+        const std::size_t start = text.find(kListening) + kListening.size();
+        return text.substr(start, text.find('\n', start) - start);
     }
     /// Gives the wait status. Signal 0 only waits.
     int End(int signal) {
@@ -106,6 +110,8 @@ public:
     }
 
 private:
+    static constexpr std::string_view kListening = "Listening on ";
+
     fs::path log;
     pid_t id = 0;
 };
@@ -358,6 +364,52 @@ TEST_F(NetworkServer, AKillUnderLoadLosesNothingThatWasAnswered) {
             return answers >= 100 && underWay == 0;
         }));
     }
+}
+
+TEST_F(NetworkServer, ALogDamagedBeforeItsEndStopsTheStartAndAnyOtherIsKept) {
+    const fs::path log = folder / (std::string(kDatabaseFile) + "-wal");
+    std::string token;
+    {
+        ServerProcess server(folder);
+        Caller player(MakeNetworkLink(server.Url()));
+        player.LogIn("me");
+        token = player.token;
+        for (int number = 1000; number < 1060; ++number)
+            player.Event("ChangeUserName", {{"userName", std::to_string(number)}});
+        server.End(SIGKILL);
+    }
+    const std::string whole = ReadFile(log), database = ReadFile(folder / kDatabaseFile);
+    ASSERT_GT(whole.size(), 40'000u);
+    const auto startWith = [&](const std::string& bytes) {
+        std::ofstream(log, std::ios::binary | std::ios::trunc) << bytes;
+        return std::make_unique<ServerProcess>(folder);
+    };
+
+    std::string flipped = whole;
+    flipped[whole.size() / 2] ^= 0x10;
+    {
+        const auto server = startWith(flipped);
+        const bool isRefused = server->Log().find("[error]") != std::string::npos;
+        EXPECT_TRUE(isRefused);
+        EXPECT_NE(server->End(isRefused ? 0 : SIGKILL), 0);
+        EXPECT_THAT(server->Log(), HasSubstr("write-ahead log is damaged"));
+        EXPECT_TRUE(ReadFile(log) == flipped) << "the files are left as they are";
+        EXPECT_TRUE(ReadFile(folder / kDatabaseFile) == database);
+    }
+
+    // Cut off in the middle, the log looks like one whose last write a crash cut short.
+    const std::string half = whole.substr(0, whole.size() / 2);
+    const auto server = startWith(half);
+    EXPECT_THAT(server->Log(), HasSubstr("a copy of its write-ahead log is kept as"));
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().string().starts_with(log.string() + ".")) copies.push_back(entry.path());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0]) == half);
+    Caller player(MakeNetworkLink(server->Url()));
+    player.token = token;
+    EXPECT_LT(std::stoi(NameOf(player)), 1059);
 }
 
 TEST_F(NetworkServer, AFullDiskGivesErrorsAndKeepsWhatWasAnswered) {

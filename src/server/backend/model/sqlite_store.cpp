@@ -3,11 +3,15 @@
 #include <fmt/core.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "server/backend/model/store.h"
 #include "server/util/json.h"
+#include "server/util/log.h"
 #include "server/util/secrets.h"
 
 namespace zq::server {
@@ -83,10 +87,94 @@ void CreateDatabaseFile(const std::string& path) {
     SyncFolderOf(path);
 }
 
+/// What a write-ahead log holds. SQLite believes its frames up to the first one whose checksum
+/// fails, and forgets the rest, which is right for a write that a crash cut short and wrong for
+/// damage in the middle: the writes after it would be lost without a word.
+struct LogReading {
+    /// A frame that ends a transaction comes after a broken one.
+    bool isDamaged = false;
+    int64_t brokenFrame = -1;
+};
+
+uint32_t Word(const std::string& bytes, size_t at, bool isBigEndian) {
+    uint32_t word = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at + (isBigEndian ? i : 3 - i)]);
+        word = word << 8 | byte;
+    }
+    return word;
+}
+
+LogReading ReadLog(const std::string& bytes) {
+    constexpr size_t kHeader = 32;
+    constexpr size_t kFrameHeader = 24;
+    LogReading reading;
+    if (bytes.size() < kHeader) return reading;
+    const uint32_t magic = Word(bytes, 0, true);
+    if ((magic & ~1u) != 0x377f0682) return reading;
+    const bool isBigEndian = (magic & 1) != 0;
+    const size_t pageSize = Word(bytes, 8, true);
+    const auto sum = [&](size_t from, size_t size, uint32_t(&sums)[2]) {
+        for (size_t at = from; at < from + size; at += 8) {
+            sums[0] += Word(bytes, at, isBigEndian) + sums[1];
+            sums[1] += Word(bytes, at + 4, isBigEndian) + sums[0];
+        }
+    };
+    uint32_t sums[2] = {0, 0};
+    sum(0, 24, sums);
+    // A header that is not whole is a log whose first write was cut short.
+    if (sums[0] != Word(bytes, 24, true) || sums[1] != Word(bytes, 28, true)) return reading;
+    const uint32_t salts[2] = {Word(bytes, 16, true), Word(bytes, 20, true)};
+    int64_t frame = 0;
+    for (size_t at = kHeader; at + kFrameHeader + pageSize <= bytes.size();
+         at += kFrameHeader + pageSize, ++frame) {
+        const bool isOfThisLog =
+            Word(bytes, at + 8, true) == salts[0] && Word(bytes, at + 12, true) == salts[1];
+        const bool endsTransaction = Word(bytes, at + 4, true) != 0;
+        if (reading.brokenFrame >= 0) {
+            // Frames of an earlier turn of the log may be left behind its end, with other salts.
+            if (isOfThisLog && endsTransaction) reading.isDamaged = true;
+            continue;
+        }
+        sum(at, 8, sums);
+        sum(at + kFrameHeader, pageSize, sums);
+        if (!isOfThisLog || sums[0] != Word(bytes, at + 16, true) ||
+            sums[1] != Word(bytes, at + 20, true)) {
+            reading.brokenFrame = frame;
+        }
+    }
+    return reading;
+}
+
+/// A log is left behind only by a stop that was not clean. One that is damaged before its end
+/// stops the start; any other is copied first, as its end may also have been cut off by hand or by
+/// a failing disk, which no reading can tell from a write that a crash cut short.
+void CheckLog(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string log = path + "-wal";
+    if (!fs::exists(log) || fs::file_size(log) == 0) return;
+    std::ifstream file(log, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const LogReading reading = ReadLog(bytes);
+    if (reading.isDamaged) {
+        throw std::runtime_error(fmt::format(
+            "its write-ahead log is damaged at frame {}, before writes that were answered",
+            reading.brokenFrame));
+    }
+    using namespace std::chrono;
+    const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    const std::string copy = fmt::format("{}.{}", log, now);
+    fs::copy_file(log, copy, fs::copy_options::overwrite_existing);
+    SyncFolderOf(copy);
+    LogInfo(fmt::format("The last stop was not clean: a copy of its write-ahead log is kept as {}",
+                        copy));
+}
+
 SQLite::Database OpenDatabaseFile(const std::string& path) {
     if (!std::filesystem::exists(path)) CreateDatabaseFile(path);
     // SQLite would take an empty file for a new database, and delete the log beside it.
     if (std::filesystem::file_size(path) == 0) throw std::runtime_error("the file is empty");
+    CheckLog(path);
     SQLite::Database database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
     database.exec("PRAGMA locking_mode = EXCLUSIVE");
     const int version = database.execAndGet("PRAGMA user_version").getInt();
