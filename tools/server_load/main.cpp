@@ -11,6 +11,7 @@
 #include "server/net/message_socket.h"
 #include "server/util/json.h"
 #include "server/util/secrets.h"
+#include "tools/server_load/floods.h"
 
 namespace {
 
@@ -133,9 +134,44 @@ int main(int argc, char** argv) {
     rooms->add_option("--connections", connections, "How many to open")
         ->check(CLI::Range(2, 60'000));
     rooms->add_option("--seconds", seconds, "How long to relay calls")->check(CLI::PositiveNumber);
+    zq::server::load::Flood flood;
+    int floodSeconds = 5, warmUp = 0;
+    CLI::App* floodCommand = flags.add_subcommand(
+        "flood", "Time the relay between matches while addresses flood the rooms");
+    floodCommand->add_option("url", url, "The server, without TLS, with limitLoopback set")
+        ->required();
+    floodCommand->add_option("--token", token, "A session's token")
+        ->envname("ZENTOR_TOKEN")
+        ->required();
+    floodCommand->add_option("--addresses", flood.addresses, "How many flood")
+        ->check(CLI::Range(0, 200));
+    floodCommand->add_option("--warm-up", warmUp, "Seconds of calls before the timing starts")
+        ->check(CLI::NonNegativeNumber);
+    floodCommand->add_option("--seconds", floodSeconds, "How long to time calls")
+        ->check(CLI::PositiveNumber);
+    floodCommand->add_flag("--logins", flood.logsIn, "Let new players log in meanwhile");
+    int first = 0, halfAddresses = 160, halfSeconds = 10;
+    CLI::App* halfSent =
+        flags.add_subcommand("half-sent", "Hold 64 half-sent requests from each of many addresses");
+    halfSent->add_option("url", url, "The server, without TLS")->required();
+    halfSent->add_option("--first", first, "The number of the first address")
+        ->check(CLI::Range(0, 50'000));
+    halfSent->add_option("--addresses", halfAddresses, "How many addresses")
+        ->check(CLI::Range(1, 300));
+    halfSent->add_option("--seconds", halfSeconds, "How long to hold them")
+        ->check(CLI::Range(1, 600));
     CLI11_PARSE(flags, argc, argv);
     try {
-        if (*rooms) {
+        if (*floodCommand) {
+            flood.url = Url::Parse(url).value();
+            flood.token = token;
+            flood.warmUp = std::chrono::seconds(warmUp);
+            flood.length = std::chrono::seconds(floodSeconds);
+            zq::server::load::MeasureBesideFlood(flood);
+        } else if (*halfSent) {
+            zq::server::load::HoldHalfSentRequests(Url::Parse(url).value(), first, halfAddresses,
+                                                   std::chrono::seconds(halfSeconds));
+        } else if (*rooms) {
             Crowd(Url::Parse(url).value(), token, connections, std::chrono::seconds(seconds)).Run();
         } else {
             const double few = TimeRanking(folder + "/few.db", 1000);

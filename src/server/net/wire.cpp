@@ -96,7 +96,13 @@ void Wire::Connect(const std::string& host, const std::string& port, Done done) 
                                 ErrorCode error, const tcp::resolver::results_type& addresses) {
                                 if (error || self.isClosed)
                                     return done(error ? error : asio::error::operation_aborted);
-                                asio::async_connect(self.socket, addresses, connected);
+                                if (!self.socket.is_open())
+                                    return asio::async_connect(self.socket, addresses, connected);
+                                // Trying another would close it, and lose the address it has.
+                                const tcp::endpoint first = *addresses.begin();
+                                self.socket.async_connect(first, [connected, first](ErrorCode e) {
+                                    connected(e, first);
+                                });
                             });
 }
 

@@ -35,7 +35,8 @@ public:
 
     /// For a socket that a listener accepted.
     void Accept(Done done);
-    /// With TLS it fails unless the peer proves that it is `host`.
+    /// With TLS it fails unless the peer proves that it is `host`. A socket that is already open,
+    /// as one bound to an address of its own is, tries only the first address of `host`.
     void Connect(const std::string& host, const std::string& port, Done done);
     /// `text` must last until `done`.
     void Write(const std::string& text, Done done);
