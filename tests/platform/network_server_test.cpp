@@ -226,7 +226,8 @@ TEST_F(NetworkServer, AnAddressHasOneAllowanceForAllItsRoomSockets) {
     // Ten seconds' worth of messages for the address, but not for each of its sockets.
     std::vector<std::unique_ptr<Caller>> players;
     for (int i = 0; i < 4; ++i) {
-        Caller& player = *players.emplace_back(std::make_unique<Caller>(MakeNetworkLink(server.Url())));
+        Caller& player =
+            *players.emplace_back(std::make_unique<Caller>(MakeNetworkLink(server.Url())));
         player.LogIn(std::to_string(i));
         player.EnterLobby();
         for (int message = 0; message < 4; ++message) player.Say(R"({"op":"leave"})");
@@ -246,23 +247,22 @@ TEST_F(NetworkServer, AnAddressHasOneAllowanceForAllItsRoomSockets) {
     EXPECT_GE(closed, 2);
 }
 
-TEST_F(NetworkServer, TheConnectionCapBitesLongBeforeTheFilesRunOut) {
+TEST_F(NetworkServer, TheConnectionCapBitesLongBeforeTheFilesRunOutAndMakesRoomForNewcomers) {
     std::ofstream(folder / "patient.yaml") << "limits:\n  requestSeconds: 100\n";
-    const ServerProcess server(folder, "--listen 127.0.0.1:0 --config " +
-                                           (folder / "patient.yaml").string(),
-                               "ulimit -n 200;");
+    const ServerProcess server(
+        folder, "--listen 127.0.0.1:0 --config " + (folder / "patient.yaml").string(),
+        "ulimit -n 200;");
     std::vector<std::unique_ptr<RawPeer>> halfSent;
     for (int i = 0; i < 250; ++i) {
         halfSent.emplace_back(std::make_unique<RawPeer>(server.Url()))
             ->Send("POST /v1/login/device HTTP/1.1\r\nContent-Length: 50\r\n\r\n{");
     }
-    EXPECT_EQ(RawPeer(server.Url()).Read(), "") << "turned away at once";
+    // A newcomer takes the place of the request that has waited longest.
+    Caller player(MakeNetworkLink(server.Url()));
+    EXPECT_EQ(player.LogIn("me")["newPlayer"], Json(true));
+    EXPECT_EQ(halfSent.front()->Read(), "");
     EXPECT_THAT(server.Log(), HasSubstr("At most"));
     EXPECT_THAT(server.Log(), testing::Not(HasSubstr("Cannot accept")));
-    halfSent.clear();
-    EXPECT_TRUE(Eventually([&] {
-        return Caller(MakeNetworkLink(server.Url())).Get("/health").status == status::kOk;
-    }));
 }
 
 TEST_F(NetworkServer, AFloodOfFramesThatMakeNoMessageIsStoppedToo) {

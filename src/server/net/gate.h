@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -23,7 +26,9 @@ public:
     /// How many connections may be open at once.
     int Capacity() const { return capacity; }
 
-    /// None when the server or the address has too many connections already.
+    /// None when the address has too many connections already, or when the server has and none
+    /// of them is waiting for a request. Otherwise the one that has waited longest ends, to make
+    /// room: a flood of half-sent requests would else keep every newcomer out.
     std::shared_ptr<Pass> Admit(const std::string& address, bool isLoopback);
 
 private:
@@ -51,6 +56,8 @@ private:
 
     const Limits limits;
     const int capacity;
+    /// Oldest first.
+    std::list<Pass*> waiting;
     std::unordered_map<std::string, Visitor> visitors;
     std::size_t nextSweepSize = 0;
     int connections = 0;
@@ -62,6 +69,11 @@ public:
     Pass(const Pass&) = delete;
     ~Pass();
 
+    /// While the connection waits for a request, `end` may be called to make room for another.
+    void AwaitRequest(std::function<void()> end);
+    /// A request has come, and the connection is kept until it is destroyed.
+    void TakeRequest();
+
     bool AllowsRequest(bool isLogin);
     /// The address's room connections have one allowance, which both their messages and their
     /// bytes use up.
@@ -69,9 +81,16 @@ public:
     bool AllowsRoomBytes(std::size_t bytes);
 
 private:
+    friend class Gate;
+
+    void Release();
+
     Gate& gate;
     Visitor& visitor;
     bool isSpared;
+    bool isReleased = false;
+    std::function<void()> end;
+    std::optional<std::list<Pass*>::iterator> place;
 };
 
 }  // namespace zq::server

@@ -140,13 +140,14 @@ struct RoomGuest {
         guest->peer = hub.Connect([guest](std::string message) {
             if (const auto socket = guest->socket.lock()) socket->Send(std::move(message));
         });
-        MessageSocket::Listener listener{[guest](std::string_view message) { guest->Hear(message); },
-                                         [guest, &sessions, tokenHash] {
-                                             guest->hub.Disconnect(guest->peer);
-                                             guest->greeting.cancel();
-                                             guest->Forget(sessions, tokenHash);
-                                         },
-                                         [guest] { guest->HearPing(); }};
+        MessageSocket::Listener listener{
+            [guest](std::string_view message) { guest->Hear(message); },
+            [guest, &sessions, tokenHash] {
+                guest->hub.Disconnect(guest->peer);
+                guest->greeting.cancel();
+                guest->Forget(sessions, tokenHash);
+            },
+            [guest] { guest->HearPing(); }};
         guest->socket =
             MessageSocket::Accept(std::move(wire), std::move(upgrade), std::move(listener));
         sessions.emplace(std::move(tokenHash), guest->socket);
@@ -232,6 +233,7 @@ public:
 
     void Start() {
         SetDeadline();
+        AwaitRequest();
         wire.Accept([self = shared_from_this()](ErrorCode error) {
             if (!error) self->Read();
         });
@@ -250,7 +252,15 @@ private:
     /// The peer is not to blame for the time that the back-end takes.
     void ClearDeadline() { deadline.expires_at(std::chrono::steady_clock::time_point::max()); }
 
+    /// Until a request has come whole, a newcomer may take the connection's place.
+    void AwaitRequest() {
+        pass->AwaitRequest([weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->wire.Close();
+        });
+    }
+
     void Read() {
+        AwaitRequest();
         parser.emplace();
         parser->header_limit(kLongestHeader);
         parser->body_limit(kLongestBody);
@@ -260,6 +270,7 @@ private:
     }
 
     void OnRead(ErrorCode error) {
+        pass->TakeRequest();
         const bool isHttpFault =
             error.category() == make_error_code(http::error::bad_method).category();
         if (server.isStopping || error == http::error::end_of_stream || (error && !isHttpFault))
