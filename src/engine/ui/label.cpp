@@ -12,6 +12,9 @@ namespace {
 
 constexpr float kUnbounded = 1e6f;
 constexpr float kCaretWidth = 4;
+/// Below this a text is too small to read on a phone: 10 pixels when the canvas is 360 wide. A text
+/// that does not fit at it is narrowed instead.
+constexpr float kLeastReadable = 30;
 
 float EstimateWidth(std::string_view piece) {
     float width = 0;
@@ -38,7 +41,8 @@ void Label::Describe(Fields<Label>& fields) {
 }
 
 const TextBlock& Label::LayOut(Vector2 room, Cached& cached) const {
-    const float smallest = minSize > 0 ? minSize : std::floor(size * 2 / 3);
+    const float smallest =
+        minSize > 0 ? minSize : std::max(std::floor(size * 2 / 3), std::min(size, kLeastReadable));
     const TextStyle style{size, smallest, lineHeight, align.fraction, wrap, rich};
     if (cached.room != room || cached.text != text || cached.style != style ||
         cached.font != font) {

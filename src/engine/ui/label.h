@@ -16,6 +16,8 @@ public:
     const std::string& Text() const { return text; }
     void SetText(std::string newText) { text = std::move(newText); }
     void SetNumber(std::int64_t number) { text = std::to_string(number); }
+    /// What its text was last drawn at, after shrinking to fit, in its canvas's units; 0 for none.
+    float DrawnSize() const { return drawn.block.pieces.empty() ? 0 : drawn.block.size; }
 
     float size = 40;
     Font font = Font::Body;
@@ -37,7 +39,7 @@ private:
     void DrawCaret(const Placement& placed, DrawList& list) const;
 
     std::string text;
-    float minSize = 0;  ///< 0 stands for two thirds of `size`.
+    float minSize = 0;  ///< 0 stands for two thirds of `size`, but no less than 30 units.
     float lineHeight = 1.2f;
     float shadow = 0;
     Spot align;

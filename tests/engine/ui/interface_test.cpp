@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_input.h"
@@ -84,6 +85,21 @@ TEST(Interface, EscapeClosesThePopupThatWasOpenedLast) {
     page.player.WaitUntilGone("First");
     page.player.Tap("Second/X");
     page.player.WaitForControl("Go");
+}
+
+TEST(Interface, ALabelShrinksToFitButNotBelowWhatCanBeRead) {
+    const std::string line = R"(text: "A line far too long for its box")";
+    Page page("Large: {Rect: [120, 60], Label: {size: 42, " + line + "}}, " +
+              "Small: {Rect: [120, 60], Label: {size: 24, " + line + "}}, " +
+              "Chosen: {Rect: [120, 60], Label: {size: 42, minSize: 36, " + line + "}}, " +
+              "Roomy: {Rect: [2000, 60], Label: {size: 42, " + line + "}}");
+    DrawList drawn;
+    DrawInterface(drawn);
+    const std::pair<const char*, float> expected[] = {
+        {"Large", 30}, {"Small", 24}, {"Chosen", 36}, {"Roomy", 42}};
+    for (const auto& [name, size] : expected) {
+        EXPECT_EQ(page.Get<Label>(name).DrawnSize(), size) << name;
+    }
 }
 
 TEST(Interface, AListGlidesClipsAndTakesTheDragFromItsButtons) {
