@@ -127,10 +127,12 @@ private:
 
     void ShowChooseCardGuide() {
         destoryTowerGuide->SetActive(false);
-        chooseCardGuide->SetActive(true);
+        // One who has already sent in a card needs no telling.
+        chooseCardGuide->SetActive(!hasPlayedCard);
     }
 
     void OnCardPlayed() {
+        hasPlayedCard = true;
         chooseCardGuide->SetActive(false);
         GamePreferences::SetGuideState(kChooseCard);
     }
@@ -168,6 +170,7 @@ private:
     Ref<SceneObject> destoryTowerGuide, chooseCardGuide, destroyOneTowerGuide, clickOkGuide;
     Task hints;
     bool hasPaused = false;
+    bool hasPlayedCard = false;
 };
 
 REGISTER_COMPONENT(MainPlayerGuideManager)
