@@ -30,14 +30,24 @@ SceneObject* Bubble(SceneObject* object, Call call) {
     return object;
 }
 
-void PressEscapeButton() {
-    std::vector<Button*> buttons;
+/// Asks the listeners of Escape from the top down, and taps the first button that answers it.
+void PressEscape() {
+    std::vector<SceneObject*> answering;
     VisitInterface([&](SceneObject& object, const Placement&) {
-        Button* button = object.GetComponent<Button>();
-        if (button && button->answersEscape) buttons.push_back(button);
+        const Button* button = object.GetComponent<Button>();
+        if (button && button->answersEscape) return answering.push_back(&object);
+        for (const auto& component : object.Components()) {
+            if (dynamic_cast<EscapeListener*>(component.get())) return answering.push_back(&object);
+        }
     });
-    for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
-        if (FindTapPoint((*button)->Object())) return (*button)->Tap();
+    for (auto object = answering.rbegin(); object != answering.rend(); ++object) {
+        for (std::size_t i = 0; i < (*object)->Components().size(); ++i) {
+            Component* component = (*object)->Components()[i].get();
+            auto* listener = dynamic_cast<EscapeListener*>(component);
+            if (listener && component->Enabled() && listener->OnEscape()) return;
+        }
+        Button* button = (*object)->GetComponent<Button>();
+        if (button && button->answersEscape && FindTapPoint(**object)) return button->Tap();
     }
 }
 
@@ -52,6 +62,18 @@ SceneObject* ControlAt(Vector2 pixels) {
         if (AnyListener(object, [](auto&) { return true; })) topmost = &object;
     });
     return topmost;
+}
+
+Button* FindEscapeButton() {
+    std::vector<Button*> buttons;
+    VisitInterface([&](SceneObject& object, const Placement&) {
+        Button* button = object.GetComponent<Button>();
+        if (button && button->answersEscape) buttons.push_back(button);
+    });
+    for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+        if (FindTapPoint((*button)->Object())) return *button;
+    }
+    return nullptr;
 }
 
 std::optional<Vector2> FindTapPoint(const SceneObject& object) {
@@ -154,7 +176,7 @@ void Input::Handle(const KeyPressed& event) {
         if (focus) focus->OnKey(event.key);
     } else if (!isRepeat) {
         SetFocus({});
-        PressEscapeButton();
+        PressEscape();
     }
 }
 

@@ -47,6 +47,16 @@ protected:
 /// Keeps the pointer from whatever lies behind its object.
 class Blocker final : public Component, public PointerListener {};
 
+/// Derive a component from this as well, and it hears of Escape before whatever it covers. It
+/// returns whether it has dealt with the key.
+class EscapeListener {
+public:
+    virtual bool OnEscape() = 0;
+
+protected:
+    ~EscapeListener() = default;
+};
+
 /// What has the keyboard.
 class KeyListener {
 public:
@@ -75,6 +85,11 @@ struct TextTyped {
     std::string text;
 };
 using InputEvent = std::variant<PointerMoved, PointerPressed, WheelTurned, KeyPressed, TextTyped>;
+
+class Button;
+/// The button that Escape would tap: the topmost of those that answer it and that a finger could
+/// reach. Listeners of Escape are left out.
+Button* FindEscapeButton();
 
 /// The topmost object that takes the pointer at a point of the screen, or none.
 SceneObject* ControlAt(Vector2 pixels);

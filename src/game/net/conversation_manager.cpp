@@ -72,6 +72,7 @@ void ConversationManager::Describe(Fields<ConversationManager>& fields) {
     using Self = ConversationManager;
     fields.Add("conversationButton", &Self::conversationButton).Required();
     fields.Add("conversationPanel", &Self::conversationPanel).Required();
+    fields.Add("conversationPanelOnGameOver", &Self::conversationPanelOnGameOver).Required();
     fields.Add("playerEmoji", &Self::playerEmoji).Required();
     fields.Add("opponentEmoji", &Self::opponentEmoji).Required();
     fields.Add("playerEmojiPositionOnFighting", &Self::playerEmojiPositionOnFighting).Required();
@@ -93,10 +94,20 @@ void ConversationManager::Start() {
     match::GameOverManager::instance()->gameOverDelegate.Subscribe(*this, [this] {
         playerEmoji->MoveTo(*playerEmojiPositionOnGameOver);
         opponentEmoji->MoveTo(*opponentEmojiPositionOnGameOver);
+        // Clear of the button that leaves the result page.
+        ui::Rect& panel = *conversationPanel->GetComponent<ui::Rect>();
+        panel.anchor = conversationPanelOnGameOver->anchor;
+        panel.at = conversationPanelOnGameOver->at;
     });
 }
 
 void ConversationManager::ClickConversationButton() { SetOpen(!conversationPanel->ActiveSelf()); }
+
+bool ConversationManager::OnEscape() {
+    if (!conversationPanel->ActiveSelf()) return false;
+    SetOpen(false);
+    return true;
+}
 
 void ConversationManager::SetOpen(bool open) {
     if (open) OnConvesationShow.Raise();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/ui/input.h"
 
 namespace zq::audio {
 struct AudioClip;
@@ -47,7 +48,10 @@ private:
 
 /// The chat of a battle: a panel of phrases and pictures that takes the hand's place, and a bubble
 /// for each player. It opens with the start of play and stays usable after game over.
-class ConversationManager final : public Component, public Single<ConversationManager> {
+/// Escape closes the panel, as its button does.
+class ConversationManager final : public Component,
+                                  public Single<ConversationManager>,
+                                  public ui::EscapeListener {
 public:
     static void Describe(Fields<ConversationManager>& fields);
 
@@ -63,11 +67,13 @@ public:
 
 private:
     void Start() override;
+    bool OnEscape() override;
     void SetOpen(bool open);
     void sendEmojiToOpponent(const std::string& emojiCode);
 
     Ref<SceneObject> conversationButton;
     Ref<SceneObject> conversationPanel;
+    Ref<ui::Rect> conversationPanelOnGameOver;
     Ref<EmojiControl> playerEmoji;
     Ref<EmojiControl> opponentEmoji;
     Ref<ui::Rect> playerEmojiPositionOnFighting;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/data/guide_marks.h"
@@ -104,7 +105,9 @@ protected:
 
 TEST_F(TheTutorial, LeadsANewPlayerToLevelTwoAndNeverComesBack) {
     player.WaitForControl("Hole");
-    EXPECT_THAT(player.Controls(), testing::SizeIs(1));
+    std::vector<std::string> controls;
+    for (const SceneObject* control : player.Controls()) controls.push_back(control->Name());
+    EXPECT_THAT(controls, testing::ElementsAre("ToFirstBattle", "Hole"));  // The hole, or a lock.
 
     novice.Follow();
     novice.Fight();
@@ -152,8 +155,9 @@ TEST_F(TheTutorial, ARestartDuringThePauseDoesNotLeaveTimeStopped) {
 TEST_F(TheTutorial, LetsALoserGoAndWaitsForTheFirstChest) {
     novice.EndFirstBattle(units::PlayerSide::player1);
     player.WaitForControl("ToRematch/Hole");
-    player.TapAt({20, 800});
-    player.Tap("TabBar/ShopButton");
+    player.Tap("TabBar/CardsButton");  // Only once.
+    player.WaitForControl("CardsTab/ArmyTabButton", 2);
+    EXPECT_FALSE(player.Sees("ToRematch"));
 
     player.Tap("TabBar/HomeButton");
     player.Tap("HomeTab/BattleButton");
@@ -163,6 +167,31 @@ TEST_F(TheTutorial, LetsALoserGoAndWaitsForTheFirstChest) {
     test::WaitForMenu(phone);
     novice.Follow();
     EXPECT_EQ(UserInfoData::level(), 2);
+}
+
+TEST_F(TheTutorial, DoesNotAskForACardWhenOneHasBeenSentIn) {
+    novice.Follow();
+    player.WaitFor("TowersHint", 20);
+    player.Drag(*player.Reach("Cards/Slot1"), test::Battle::OnScreen({-1.5f, 0, 3.5f}));
+    EXPECT_FALSE(phone.RunUntil([&] { return player.Sees("CardHint"); }, 8));
+}
+
+TEST_F(TheTutorial, EscapeClosesTheChatPanelAndTheResultPageKeepsItsButtonInSight) {
+    novice.Follow();
+    player.WaitFor("TowersHint", 20);
+    Fell(phone, units::PlayerSide::player1, 1);
+    player.WaitFor("OkHint", 20);
+    const auto box = [&](std::string_view path) {
+        return ui::Locate(*player.FindAll(path).at(0)).ScreenBox();
+    };
+    player.Tap("ChatButton");
+    player.WaitForControl("Pictures/Cry");
+    phone.RunFor(0.5f);
+    EXPECT_TRUE(box("ChatPanel").Overlap(box("ResultPage/Ok")).IsEmpty());
+    player.PressKey(ui::Key::Escape);
+    phone.RunFor(0.2f);
+    EXPECT_FALSE(player.Sees("ChatPanel"));
+    EXPECT_TRUE(player.Sees("ResultPage"));  // Escape closed the panel, and nothing else.
 }
 
 TEST(BattleTutorial, KeepsOutOfDebugBattles) {
@@ -222,6 +251,46 @@ TEST(TutorialChain, EndsWhereItCannotGoOn) {
         game.player.Tap("TabBar/ShopButton");
         game.phone.TakeErrors();
     }
+}
+
+TEST(TutorialChain, TurnsAwayOtherTapsButLetsThePopupBelowBeClosed) {
+    test::MenuApp game;
+    game.server->EditPlayer(1, [](server::Player& player) {
+        player.slots[0] = {.kind = "small_box", .isFirst = true};
+    });
+    GamePreferences::SetGuideState(data::guide_marks::kClickAttack);
+    game.Start(Tutorial::Ahead);
+    Novice novice(game.phone, game.player);
+    const auto centreOf = [&](std::string_view path) {
+        return ui::Locate(*game.player.FindAll(path).at(0)).ScreenBox().Centre();
+    };
+    novice.Follow("ToOpenNow");
+    game.player.WaitForControl("ToOpenNow/Hole");
+
+    // A tap on a locked tab shows the lock, and leaves the popup open.
+    EXPECT_FALSE(game.player.Reach("TabBar/ShopButton"));
+    game.player.TapAt(centreOf("TabBar/ShopButton"));
+    game.phone.RunFor(0.3f);
+    EXPECT_TRUE(game.player.Sees("ToOpenNow/Locked"));
+    EXPECT_TRUE(game.player.Sees("BoxPage"));
+
+    // The cross closes it, and the guide goes back to the chest.
+    game.player.TapAt(centreOf("BoxPage/Window/Close"));
+    game.player.WaitUntilGone("BoxPage");
+    game.player.WaitForControl("ToChest/Hole");
+    novice.Follow("ToLevelUp");
+    game.player.WaitForControl("ToLevelUp/Hole");
+
+    // So does Escape, and the guide goes back to the level.
+    game.player.PressKey(ui::Key::Escape);
+    game.player.WaitUntilGone("UserUpgradePage");
+    game.player.WaitForControl("ToLevel/Hole");
+    novice.Follow();
+    EXPECT_EQ(UserInfoData::level(), 2);
+    EXPECT_THAT(novice.guidesSeen,
+                testing::ElementsAre("ToChest", "ToChest", "ToOpenNow", "ToCards", "ToCollection",
+                                     "ToFirstCard", "ToUpgrade", "ToLevel", "ToLevel", "ToLevelUp",
+                                     "ToClose", "ToHome"));
 }
 
 TEST(TutorialChain, LeavesAloneOneWhoQuitHalfwayAndCameBack) {

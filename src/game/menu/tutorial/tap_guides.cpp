@@ -3,6 +3,7 @@
 #include "engine/scene/register.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/tweens.h"
 #include "game/data/application_model.h"
 #include "game/menu/page_manager.h"
 
@@ -10,6 +11,8 @@ namespace zq::menu {
 namespace {
 
 constexpr float kSecondsBetweenLooks = 0.1f;
+/// How long the lock shows where a tap was turned away.
+constexpr float kSecondsOfLock = 0.8f;
 /// A control that has not come after this many looks never will.
 constexpr int kMostLooks = 50;
 
@@ -41,10 +44,24 @@ private:
     Vector2 border{18, 18};
 };
 
+/// The dimmed screen around a guide's hole: it keeps the pointer from what lies behind, and tells
+/// of each tap that it has kept.
+class GuideShield final : public Component, public ui::PointerListener {
+public:
+    static void Describe(Fields<GuideShield>& /*fields*/) {}
+
+    Event<Vector2> tapped;  ///< Where, in pixels.
+
+private:
+    void OnPointerClick(const ui::Pointer& pointer) override { tapped.Raise(pointer.position); }
+};
+
 /// One link of a chain of guides. It keeps the player from everything but one button, and a tap
-/// runs that button and shows the next link. Where the button cannot be had, because a request has
-/// failed or the player is short of something, the chain ends and the player is free.
-class PlayerGuideClickControl : public Component {
+/// runs that button and shows the next link. A tap on anything else shows a lock there and draws
+/// the eye back to the guide, but the cross of the popup below, or Escape, still closes it, and the
+/// chain goes back a link. Where the button cannot be had, because a request has failed or the
+/// player is short of something, the chain ends and the player is free.
+class PlayerGuideClickControl : public Component, public ui::EscapeListener {
 public:
     static void Describe(Fields<PlayerGuideClickControl>& fields) {
         using Self = PlayerGuideClickControl;
@@ -55,8 +72,12 @@ public:
         fields.Add("fromPlayerLevel", &Self::fromPlayerLevel);
         fields.Add("view", &Self::view).Required();
         fields.Add("spotlight", &Self::spotlight);
+        fields.Add("backGuide", &Self::backGuide);
+        fields.Add("letsThrough", &Self::letsThrough);
+        fields.Add("lockMark", &Self::lockMark);
+        fields.Add("attention", &Self::attention);
         fields.Action("HideThisGuide", &Self::HideThisGuide);
-        fields.Needs<ui::Blocker>();
+        fields.Needs<GuideShield>();
     }
 
     Event<> OnClickButtonClickDelegate;
@@ -81,18 +102,82 @@ protected:
 
     void HideThisGuide() { Object().SetActive(false); }
 
-    void Update(float /*seconds*/) override {
+    void Update(float seconds) override {
         const PageManager* pages = PageManager::instance();
-        if (pages && pages->serverErrorManager->ActiveSelf()) HideThisGuide();
+        if (pages && pages->serverErrorManager->ActiveSelf()) return HideThisGuide();
+        sinceLook += seconds;
+        if (!spotlight || !view->ActiveSelf() || sinceLook < kSecondsBetweenLooks) return;
+        sinceLook = 0;
+        // The popup of the button has been closed.
+        if (!IsCoveredButtonInReach()) {
+            if (backGuide) backGuide->SetActive(true);
+            HideThisGuide();
+        }
+    }
+
+    bool OnEscape() override {
+        if (letsThrough) {
+            HideThisGuide();
+        } else if (ui::Button* closer = EscapeButtonBeneath()) {
+            closer == CoveredButton() ? OnClickButtonClick() : closer->Tap();
+        }
+        return true;
     }
 
 private:
     void OnCreate() override {
         view->SetActive(false);
         clickButton->clicked.Subscribe(*this, &PlayerGuideClickControl::OnClickButtonClick);
+        GetComponent<GuideShield>()->tapped.Subscribe(*this, &PlayerGuideClickControl::OnTapBeside);
+        // A guide that lets the player through leaves when the finger lifts anywhere.
+        ui::Input::Get().released.Subscribe(*this, [this](const ui::Pointer&) {
+            if (letsThrough && IsActiveAndEnabled() && view->ActiveSelf()) HideThisGuide();
+        });
     }
 
-    void OnEnable() override { StartRoutine(WaitForCoveredButton()); }
+    void OnEnable() override {
+        view->SetActive(false);  // Until the button can be had, also when shown once more.
+        GetComponent<GuideShield>()->SetEnabled(!letsThrough);
+        StartRoutine(WaitForCoveredButton());
+    }
+
+    /// Only the cross of the popup below is let through; the rest is locked.
+    void OnTapBeside(Vector2 pixels) {
+        if (!view->ActiveSelf()) return;
+        ui::Button* closer = EscapeButtonBeneath();
+        if (closer && ControlBeneath(pixels) == &closer->Object()) {
+            closer == CoveredButton() ? OnClickButtonClick() : closer->Tap();
+            return;
+        }
+        if (attention) attention->Play();
+        if (!lockMark) return;
+        lockMark->Object().SetActive(false);
+        lockMark->MoveToScreenPoint(pixels);
+        lockMark->Object().SetActive(true);
+        lockHiding.Stop();
+        lockHiding = Invoke(kSecondsOfLock, [this] { lockMark->Object().SetActive(false); });
+    }
+
+    /// What a finger would get at these, if this guide were not in the way.
+    template <class Look>
+    auto Beneath(Look look) const {
+        GuideShield& shield = *GetComponent<GuideShield>();
+        const bool wasEnabled = shield.Enabled();
+        shield.SetEnabled(false);
+        clickButton->SetEnabled(false);
+        const auto found = look();
+        clickButton->SetEnabled(true);
+        shield.SetEnabled(wasEnabled);
+        return found;
+    }
+
+    ui::Button* EscapeButtonBeneath() const {
+        return Beneath([] { return ui::FindEscapeButton(); });
+    }
+
+    SceneObject* ControlBeneath(Vector2 pixels) const {
+        return Beneath([&] { return ui::ControlAt(pixels); });
+    }
 
     Routine WaitForCoveredButton() {
         co_await Seconds(showGuideDelay);
@@ -112,11 +197,7 @@ private:
     bool IsCoveredButtonInReach() const {
         const ui::Button* covered = CoveredButton();
         if (!covered) return true;
-        ui::Blocker& own = *GetComponent<ui::Blocker>();
-        own.SetEnabled(false);
-        const bool isInReach = ui::FindTapPoint(covered->Object()).has_value();
-        own.SetEnabled(true);
-        return isInReach;
+        return Beneath([&] { return ui::FindTapPoint(covered->Object()).has_value(); });
     }
 
     void ShowGuide() {
@@ -131,6 +212,12 @@ private:
     int fromPlayerLevel = 0;  ///< Below it the guide would not be telling the truth.
     Ref<SceneObject> view;    ///< All that the player sees of it, with the `clickButton`.
     Ref<GuideSpotlight> spotlight;
+    Ref<SceneObject> backGuide;  ///< Shown again when the player closes the popup of the button.
+    bool letsThrough = false;    ///< Leaves on any tap, which also reaches what it covers.
+    Ref<ui::Rect> lockMark;
+    Ref<ui::Bump> attention;
+    float sinceLook = 0;
+    Task lockHiding;
 };
 
 /// A guide that stays for as many taps as a page takes, such as the one that deals a chest's cards.
@@ -149,11 +236,12 @@ private:
     void OnClickButtonClick() override { InvokeForwardButton(); }
 
     void Update(float seconds) override {
+        if (!page->ActiveInHierarchy()) {
+            Log::Info("Guide done:{}", Name());
+            ShowNextGuide();
+            return HideThisGuide();
+        }
         PlayerGuideClickControl::Update(seconds);
-        if (!IsActiveAndEnabled() || page->ActiveInHierarchy()) return;
-        Log::Info("Guide done:{}", Name());
-        ShowNextGuide();
-        HideThisGuide();
     }
 
     Ref<SceneObject> page;
@@ -193,6 +281,7 @@ private:
 };
 
 REGISTER_COMPONENT(GuideSpotlight)
+REGISTER_COMPONENT(GuideShield)
 REGISTER_COMPONENT(PlayerGuideClickControl)
 REGISTER_COMPONENT(RevealOneCardClickControl, PlayerGuideClickControl)
 REGISTER_COMPONENT(FirstArmyCardClickControl, PlayerGuideClickControl)
