@@ -10,6 +10,9 @@ namespace zq::ui {
 namespace {
 
 constexpr float kShrinkStep = 0.94f;
+/// A last line shorter than this part of the longest is spread over the others.
+constexpr float kShortestLastLine = 0.5f;
+constexpr int kBalancingSteps = 10;
 /// Lets a box that was sized to its text hold it in spite of rounding.
 constexpr float kFitTolerance = 0.01f;
 constexpr char32_t kJoiner = 0x200d;
@@ -142,6 +145,20 @@ std::vector<Line> BreakLines(std::span<const Token> tokens, float room) {
     return lines;
 }
 
+/// The same lines in the narrowest room that needs no more of them, so that a paragraph does not
+/// end on a lone word. Lines that are already even stay as they are.
+std::vector<Line> Balance(std::span<const Token> tokens, float room, std::vector<Line> lines) {
+    float longest = 0;
+    for (const Line& line : lines) longest = std::max(longest, line.width);
+    if (lines.size() < 2 || lines.back().width >= longest * kShortestLastLine) return lines;
+    float low = 0, high = longest;
+    for (int step = 0; step < kBalancingSteps; ++step) {
+        const float middle = (low + high) / 2;
+        (BreakLines(tokens, middle).size() <= lines.size() ? high : low) = middle;
+    }
+    return high < room ? BreakLines(tokens, high) : lines;
+}
+
 Vector2 Extent(const std::vector<Line>& lines, float lineHeight) {
     Vector2 extent{0, lines.empty() ? 0 : 1 + float(lines.size() - 1) * lineHeight};
     for (const Line& line : lines) extent.x = std::max(extent.x, line.width);
@@ -186,6 +203,10 @@ TextBlock LayOutText(std::string_view text, const TextStyle& style, Vector2 boxS
         const bool fits = block.extent.x <= room.x && block.extent.y <= room.y;
         if (fits || block.size <= std::max(style.minSize, 1.0f)) break;
         block.size = std::max(style.minSize, std::floor(block.size * kShrinkStep));
+    }
+    if (style.wrap) {
+        lines = Balance(tokens, room.x / block.size, std::move(lines));
+        block.extent = Extent(lines, style.lineHeight) * block.size;
     }
     if (block.extent.x > room.x && boxSize.x > 0) {
         block.condense = boxSize.x / block.extent.x;

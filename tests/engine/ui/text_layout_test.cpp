@@ -32,7 +32,8 @@ TEST(TextLayout, SplitsAndWrapsEveryScriptByItsOwnRules) {
         {"a\n\nb", 9, "a/b"},
         {"pay 1200", 6, "pay/1|2|0|0"},
         {"Prêt ?", 4, "Prêt|?"},
-        {"尋找對手，請稍候", 4, "尋|找|對/手|，|請|稍/候"},
+        {"尋找對手，請稍候", 4, "尋|找|對/手|，|請/稍|候"},
+        {"one two three four", 14, "one|two/three|four"},  // Not a lone word at the end.
         {"Joeигрокผู้เล่น", 20, "Joe|игрок|ผู้เล่น"},
         {"🇹🇼🇫🇷👍🏽", 20, "🇹🇼|🇫🇷|👍🏽"},
         {"a\xff\xe4", 9, "a|\uFFFD|\uFFFD"},
