@@ -277,6 +277,9 @@ TEST(TutorialChain, TurnsAwayOtherTapsButLetsThePopupBelowBeClosed) {
     // The cross closes it, and the guide goes back to the chest.
     game.player.TapAt(centreOf("BoxPage/Window/Close"));
     game.player.WaitUntilGone("BoxPage");
+    game.player.TapAt(centreOf("TabBar/ShopButton"));  // Locked before the guide shows, too.
+    game.phone.RunFor(0.1f);
+    EXPECT_TRUE(game.player.Sees("ToChest/Locked"));
     game.player.WaitForControl("ToChest/Hole");
     novice.Follow("ToLevelUp");
     game.player.WaitForControl("ToLevelUp/Hole");

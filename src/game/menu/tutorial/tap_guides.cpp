@@ -137,19 +137,22 @@ private:
 
     void OnEnable() override {
         view->SetActive(false);  // Until the button can be had, also when shown once more.
+        if (lockMark) lockMark->Object().SetActive(false);
         GetComponent<GuideShield>()->SetEnabled(!letsThrough);
         StartRoutine(WaitForCoveredButton());
     }
 
     /// Only the cross of the popup below is let through; the rest is locked.
     void OnTapBeside(Vector2 pixels) {
-        if (!view->ActiveSelf()) return;
-        ui::Button* closer = EscapeButtonBeneath();
-        if (closer && ControlBeneath(pixels) == &closer->Object()) {
-            closer == CoveredButton() ? OnClickButtonClick() : closer->Tap();
-            return;
+        // While the guide waits for its button, the screen is already locked.
+        if (view->ActiveSelf()) {
+            ui::Button* closer = EscapeButtonBeneath();
+            if (closer && ControlBeneath(pixels) == &closer->Object()) {
+                closer == CoveredButton() ? OnClickButtonClick() : closer->Tap();
+                return;
+            }
+            if (attention) attention->Play();
         }
-        if (attention) attention->Play();
         if (!lockMark) return;
         lockMark->Object().SetActive(false);
         lockMark->MoveToScreenPoint(pixels);
