@@ -33,6 +33,8 @@ TEST(ScreenLink, TheChatInPlayAndOnTheResultPage) {
     match::GameOverManager::instance()->GameOver(false);
     battle.player.WaitForControl("ResultPage/Ok");
     battle.player.Tap("ChatButton");
+    battle.player.WaitForControl("Pictures/Cry");
+    phone.Screenshot("battle-chat-result-open");  // Above the button.
     battle.player.Tap("Pictures/Salute");
     Receive(OpponentOpCode::Emoji, Payload().Set(1, "well_played"));
     phone.RunFor(0.5f);
