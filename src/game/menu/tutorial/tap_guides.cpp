@@ -118,7 +118,7 @@ protected:
     bool OnEscape() override {
         if (letsThrough) {
             HideThisGuide();
-        } else if (ui::Button* closer = EscapeButtonBeneath()) {
+        } else if (ui::Button* closer = view->ActiveSelf() ? EscapeButtonBeneath() : nullptr) {
             closer == CoveredButton() ? OnClickButtonClick() : closer->Tap();
         }
         return true;
