@@ -385,12 +385,13 @@ TEST_F(NetworkServer, ALogDamagedBeforeItsEndStopsTheStartAndAnyOtherIsKept) {
         return std::make_unique<ServerProcess>(folder);
     };
 
-    std::string flipped = whole;
-    flipped[whole.size() / 2] ^= 0x10;
-    {
+    // In the middle, and in the header's salt, which would make SQLite forget every frame.
+    for (const std::size_t at : {whole.size() / 2, std::size_t{17}}) {
+        std::string flipped = whole;
+        flipped[at] ^= 0x10;
         const auto server = startWith(flipped);
         const bool isRefused = server->Log().find("[error]") != std::string::npos;
-        EXPECT_TRUE(isRefused);
+        EXPECT_TRUE(isRefused) << at;
         EXPECT_NE(server->End(isRefused ? 0 : SIGKILL), 0);
         EXPECT_THAT(server->Log(), HasSubstr("write-ahead log is damaged"));
         EXPECT_TRUE(ReadFile(log) == flipped) << "the files are left as they are";

@@ -91,8 +91,10 @@ void CreateDatabaseFile(const std::string& path) {
 /// fails, and forgets the rest, which is right for a write that a crash cut short and wrong for
 /// damage in the middle: the writes after it would be lost without a word.
 struct LogReading {
-    /// A frame that ends a transaction comes after a broken one.
+    /// A frame that ends a transaction comes after a broken one, or frames come after a broken
+    /// header, which makes SQLite forget them all.
     bool isDamaged = false;
+    /// None when the header is broken.
     int64_t brokenFrame = -1;
 };
 
@@ -110,6 +112,9 @@ LogReading ReadLog(const std::string& bytes) {
     constexpr size_t kFrameHeader = 24;
     LogReading reading;
     if (bytes.size() < kHeader) return reading;
+    // The header is on disk before any frame is written, so one that is broken while frames
+    // follow it is damage. Zeros are no frames: a file system may leave them after a crash.
+    reading.isDamaged = bytes.find_first_not_of('\0', kHeader) != std::string::npos;
     const uint32_t magic = Word(bytes, 0, true);
     if ((magic & ~1u) != 0x377f0682) return reading;
     const bool isBigEndian = (magic & 1) != 0;
@@ -122,8 +127,8 @@ LogReading ReadLog(const std::string& bytes) {
     };
     uint32_t sums[2] = {0, 0};
     sum(0, 24, sums);
-    // A header that is not whole is a log whose first write was cut short.
     if (sums[0] != Word(bytes, 24, true) || sums[1] != Word(bytes, 28, true)) return reading;
+    reading.isDamaged = false;
     const uint32_t salts[2] = {Word(bytes, 16, true), Word(bytes, 20, true)};
     int64_t frame = 0;
     for (size_t at = kHeader; at + kFrameHeader + pageSize <= bytes.size();
@@ -157,9 +162,10 @@ void CheckLog(const std::string& path) {
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     const LogReading reading = ReadLog(bytes);
     if (reading.isDamaged) {
-        throw std::runtime_error(fmt::format(
-            "its write-ahead log is damaged at frame {}, before writes that were answered",
-            reading.brokenFrame));
+        throw std::runtime_error(
+            fmt::format("its write-ahead log is damaged {}, before writes that were answered",
+                        reading.brokenFrame < 0 ? "in its header"
+                                                : fmt::format("at frame {}", reading.brokenFrame)));
     }
     using namespace std::chrono;
     const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
