@@ -134,7 +134,11 @@ Backend::Backend(Economy economy, Settings settings, std::unique_ptr<Store> stor
       clock(std::move(clock)),
       dice(seed) {}
 
-Response Backend::Handle(const Request& request) { return HandleAll({&request, 1}).front(); }
+Response Backend::Handle(const Request& request) {
+    Response response = HandleAll({&request, 1}).front();
+    TellEndedSessions();
+    return response;
+}
 
 std::vector<Response> Backend::HandleAll(std::span<const Request> requests) {
     std::vector<Response> responses;
@@ -146,10 +150,13 @@ std::vector<Response> Backend::HandleAll(std::span<const Request> requests) {
         responses.assign(requests.size(), StorageFailure(error));
         endedSessions.clear();
     }
+    return responses;
+}
+
+void Backend::TellEndedSessions() {
     for (const std::string& tokenHash : std::exchange(endedSessions, {})) {
         if (sessionEnded) sessionEnded(tokenHash);
     }
-    return responses;
 }
 
 void Backend::EditPlayer(const std::string& deviceId, const std::function<void(Player&)>& edit) {

@@ -34,7 +34,12 @@ public:
     Response Handle(const Request& request);
 
     /// Handles the requests in order, each all or nothing, and waits for the disk once for all.
+    /// The sessions that they end are told only by `TellEndedSessions`.
     std::vector<Response> HandleAll(std::span<const Request> requests);
+    /// Tells `sessionEnded` of the sessions that the requests handled since the last call have
+    /// ended. Called once their answers are on their way, it also ends what those answers open
+    /// with a token that a later request of theirs ended.
+    void TellEndedSessions();
 
     /// Changes the player of a device outside the rules, making the player if the device is new.
     /// No request leads here: it sets the stage for tests and tools.

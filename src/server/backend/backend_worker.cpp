@@ -34,6 +34,9 @@ void BackendWorker::Run() {
     for (Batch batch = TakeBatch(); !batch.requests.empty(); batch = TakeBatch()) {
         std::vector<Response> responses = backend.HandleAll(batch.requests);
         for (size_t i = 0; i < responses.size(); ++i) batch.replies[i](std::move(responses[i]));
+        // After the replies, so that a room socket let in by an answer of this batch closes too
+        // when a later request of the batch has ended its session.
+        backend.TellEndedSessions();
     }
 }
 
