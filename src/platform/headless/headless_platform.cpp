@@ -14,19 +14,6 @@ namespace {
 
 constexpr std::size_t kLinesKept = 2000;
 
-class SimulatedClock final : public Clock {
-public:
-    SimulatedClock(std::shared_ptr<const SimulatedTime> time, Micros offset)
-        : time(std::move(time)), offset(offset) {}
-
-    Micros Monotonic() const override { return time->now; }
-    Micros Unix() const override { return time->UnixAt(time->now) + offset; }
-
-private:
-    std::shared_ptr<const SimulatedTime> time;
-    Micros offset;
-};
-
 }  // namespace
 
 void RecordedLog::Write(LogLevel level, std::string_view line) {

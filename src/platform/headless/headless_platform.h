@@ -23,6 +23,23 @@ struct SimulatedTime {
     Micros slept = 0;
 };
 
+/// A phone's clocks on the simulated time. Its wall clock may be wrong, and may be set.
+class SimulatedClock final : public Clock {
+public:
+    SimulatedClock(std::shared_ptr<const SimulatedTime> time, Micros offset)
+        : time(std::move(time)), offset(offset) {}
+
+    Micros Monotonic() const override { return time->now; }
+    Micros Unix() const override { return time->UnixAt(time->now) + offset; }
+
+    /// As a player sets the phone's clock, which the monotonic one does not follow.
+    void SetWallClockAhead(Micros ahead) { offset = ahead; }
+
+private:
+    std::shared_ptr<const SimulatedTime> time;
+    Micros offset;
+};
+
 /// Keeps a phone's log for whoever wants to look into it.
 class RecordedLog final : public LogSink {
 public:

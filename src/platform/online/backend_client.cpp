@@ -19,6 +19,9 @@ constexpr Micros kProbePeriod = kMicrosPerSecond / 2;
 /// A reading of the back-end's clock gives way to one whose round trip was no shorter once it is
 /// this old, for the back-end's clock may have been set.
 constexpr Micros kClockReadingLife = 60 * kMicrosPerSecond;
+/// More than the wall clock drifts from the monotonic one between two readings, less than anyone
+/// sets a clock by.
+constexpr Micros kWallClockLeeway = kMicrosPerSecond;
 
 std::string PathOf(const BackendCall& call) {
     switch (call.kind) {
@@ -79,6 +82,9 @@ void BackendClient::Deliver() {
         if (request.deadline && *request.deadline <= clock.Monotonic()) late.push_back(id);
     }
     for (const std::uint64_t id : late) Finish(id, Lost("timed out"));
+    if (HasWallClockMoved() && !isCheckingClock && !isDisconnected &&
+        clock.Monotonic() >= nextClockCheck)
+        CheckClock();
     if (!isReachable && !isDisconnected && !isProbing && clock.Monotonic() >= nextProbe) Probe();
 }
 
@@ -148,7 +154,31 @@ void BackendClient::CheckLogin() {
 }
 
 Micros BackendClient::BackendUnix() const {
-    return clock.Unix() + (backendClock ? backendClock->ahead : 0);
+    if (!backendClock) return clock.Unix();
+    // Until a new reading comes, the monotonic clock tells how long it is since the last. It stands
+    // still while the phone sleeps, so the back-end's timers then seem to have further to go, and
+    // none is offered early.
+    if (HasWallClockMoved())
+        return backendClock->unixAt + backendClock->ahead +
+               (clock.Monotonic() - backendClock->takenAt);
+    return clock.Unix() + backendClock->ahead;
+}
+
+bool BackendClient::HasWallClockMoved() const {
+    if (!backendClock) return false;
+    const Micros wallPassed = clock.Unix() - backendClock->unixAt;
+    const Micros passed = clock.Monotonic() - backendClock->takenAt;
+    return std::abs(wallPassed - passed) > kWallClockLeeway;
+}
+
+void BackendClient::CheckClock() {
+    isCheckingClock = true;
+    nextClockCheck = clock.Monotonic() + kProbePeriod;
+    link.Post({std::string(path::kSession), token},
+              [this, postedAt = clock.Monotonic()](const server::Response& response) {
+                  isCheckingClock = false;
+                  ReadClock(Json::Parse(response.body).value_or(Json()), postedAt);
+              });
 }
 
 BackendAnswer BackendClient::Read(const server::Response& response, Micros postedAt) {
@@ -174,12 +204,14 @@ void BackendClient::ReadClock(const Json& body, Micros postedAt) {
         body[server::kServerTime].As<std::optional<std::int64_t>>();
     if (!backendMs) return;
     const Micros now = clock.Monotonic();
-    const ClockReading reading{.ahead = *backendMs * 1000 + (now - postedAt) / 2 - clock.Unix(),
+    const Micros unix = clock.Unix();
+    const ClockReading reading{.ahead = *backendMs * 1000 + (now - postedAt) / 2 - unix,
                                .roundTrip = now - postedAt,
-                               .takenAt = now};
+                               .takenAt = now,
+                               .unixAt = unix};
     // A reading that the last one cannot explain means that one of the two clocks was set.
     const bool isBetter =
-        !backendClock || reading.roundTrip <= backendClock->roundTrip ||
+        !backendClock || HasWallClockMoved() || reading.roundTrip <= backendClock->roundTrip ||
         now - backendClock->takenAt > kClockReadingLife ||
         std::abs(reading.ahead - backendClock->ahead) > reading.roundTrip + backendClock->roundTrip;
     if (isBetter) backendClock = reading;

@@ -46,6 +46,7 @@ private:
         /// Half of it is how far off the reading may be.
         Micros roundTrip = 0;
         Micros takenAt = 0;  ///< Monotonic.
+        Micros unixAt = 0;   ///< The phone's wall clock then.
     };
 
     void Post(std::uint64_t id, Pending& request);
@@ -55,6 +56,9 @@ private:
     void RenewLogin();
     BackendAnswer Read(const server::Response& response, Micros postedAt);
     void ReadClock(const Json& body, Micros postedAt);
+    /// Whether this phone's wall clock has been set, or the phone has slept, since the reading.
+    bool HasWallClockMoved() const;
+    void CheckClock();
     void Finish(std::uint64_t id, const BackendAnswer& answer);
     void Probe();
 
@@ -69,6 +73,8 @@ private:
     /// as often as not.
     std::string requestIdPrefix;
     std::optional<ClockReading> backendClock;
+    Micros nextClockCheck = 0;  ///< Monotonic.
+    bool isCheckingClock = false;
     bool isReachable = false;
     bool isDisconnected = false;
     bool isProbing = false;

@@ -160,9 +160,11 @@ TEST(Boxes, TheFreeBoxComesBackInTheLastMinuteOfFourHours) {
     ExpectModelMatchesBackend(game.phone);
 }
 
-TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIs) {
-    for (const int minutesAhead : {5, -5, 0}) {
-        SCOPED_TRACE(minutesAhead);
+TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIsOrIsSet) {
+    // Minutes that the phone's clock is ahead at the start, and once it has been set in the menu.
+    for (const auto& [minutesAhead, minutesAheadLater] :
+         {std::pair{5, 5}, {-5, -5}, {0, 0}, {0, 5}, {0, -5}}) {
+        SCOPED_TRACE(fmt::format("{} then {}", minutesAhead, minutesAheadLater));
         const auto server = headless::SimulatedServer::Make();
         server->EditPlayer(1, [](server::Player& stored) {
             stored.slots = {{{"small_box", 1, SecondsFromLaunch(3 * 60 + 30)}}};
@@ -173,6 +175,11 @@ TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIs) {
         TestApp phone(GameContent(), options);
         Driver player(phone);
         StartGame(phone);
+        phone.Minimise();
+        static_cast<headless::SimulatedClock&>(GetDevice<Clock>())
+            .SetWallClockAhead(minutesAheadLater * 60 * kMicrosPerSecond);
+        phone.Restore();
+        phone.RunFor(1);
         EXPECT_EQ(player.TextOf("Slot1/Countdown"), "00:03");
         EXPECT_EQ(player.TextOf("FreeBox/NextGift"), "00:03");
         player.TapAt(ui::Locate(player.WaitFor("FreeBox")).ScreenBox().Centre());
