@@ -35,13 +35,17 @@ void Apply(ApplicationModel& model, const data::PlayerScriptData& fetched) {
 }
 
 void OnFetched(ApplicationModel& model, const online::BackendAnswer& answer) {
+    // A fetch sent later knows all that this one does, and more.
+    const bool isOutOfDate = std::exchange(model.isCatchingUpAgain, false);
     if (answer.HasErrors()) {
         Log::Info("The player's data could not be fetched again: {}", answer.errors.ToString());
         model.Invoke(kSecondsBeforeTryingAgain, [&model] { Fetch(model); });
         return;
     }
+    // Applying what is out of date would take back what the phone has rightly shown since, such as
+    // gems bought meanwhile.
+    if (isOutOfDate) return Fetch(model);
     Apply(model, answer.scriptData.As<data::PlayerScriptData>());
-    if (std::exchange(model.isCatchingUpAgain, false)) return Fetch(model);
     model.isCatchingUp = false;
 }
 

@@ -97,6 +97,10 @@ void BackendRequest::Dispatch(Callback done) const {
             0, [refusal, done = std::move(done)] { done(refusal); });
         return;
     }
+    // A purchase is credited before its answer, and a fetch of the player's data that went out
+    // before it would take the gems back.
+    if (call.kind == Kind::PurchaseValidation && BackendCatchUp::IsUnderWay())
+        BackendCatchUp::Start();
     GetDevice<online::BackendService>().Send(call,
                                              [done = std::move(done)](const BackendAnswer& answer) {
                                                  if (answer.isOutcomeUnknown)

@@ -143,6 +143,22 @@ TEST_F(Shop, TheDailyCardsChangeAtMidnightThoughTheMenuStaysOpen) {
     EXPECT_EQ(CopiesOwned(), copies + 1);
 }
 
+TEST_F(Shop, AGemPackBoughtWhileThePhoneCatchesUpWithTheBackEndIsKept) {
+    server->delay = 1'300'000;
+    player->Tap("CoinPacks/Small");
+    player->Tap("BuyCoinPage/Buy");
+    player->WaitFor("ServerErrorPage", 2.1f);
+    EXPECT_THAT(phone->TakeErrors(), ElementsAre("BuyCoinFail:Network error"));
+    player->Tap("ServerErrorPage/Close");
+    // The player's data is on its way from the back-end, which has yet to see the purchase.
+    BuyGems("gem_500");
+    phone->RunFor(8);
+    EXPECT_FALSE(StoreHoldsAPurchase());
+    EXPECT_EQ(UserInfoData::gem(), server->PlayerOf(1).gems);
+    EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), std::to_string(UserInfoData::gem()));
+    ExpectModelMatchesBackend(*phone);
+}
+
 TEST_F(Shop, AGemPackShowsAtOnceAndIsFinishedWhenTheBackEndHasIt) {
     player->Tap("PlayerBar/Gems");
     player->Tap("GemPacks/gem_80");
