@@ -105,4 +105,6 @@ void GameCardManager::SetCovered(bool covered) {
     cardsCanvasGroup->takesPointer = !covered;
 }
 
+bool GameCardManager::IsCovered() const { return !cardsCanvasGroup->takesPointer; }
+
 }  // namespace zq::match

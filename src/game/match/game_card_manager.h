@@ -29,6 +29,7 @@ public:
     void ReceiveOpponentArmyLevel();
     /// Another panel takes the hand's place, which also drops the chosen card, or gives it back.
     void SetCovered(bool covered);
+    bool IsCovered() const;
 
     /// Empty until the hand is dealt.
     const std::vector<Ref<GameCard>>& Hand() const { return hand; }

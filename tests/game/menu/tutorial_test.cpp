@@ -176,6 +176,19 @@ TEST_F(TheTutorial, DoesNotAskForACardWhenOneHasBeenSentIn) {
     EXPECT_FALSE(phone.RunUntil([&] { return player.Sees("CardHint"); }, 8));
 }
 
+TEST_F(TheTutorial, AsksForACardOnlyWhileTheChatLeavesTheHandInView) {
+    novice.Follow();
+    player.WaitFor("TowersHint", 20);
+    player.Tap("ChatButton");
+    EXPECT_FALSE(phone.RunUntil([&] { return player.Sees("CardHint"); }, 8));
+    player.PressKey(ui::Key::Escape);
+    player.WaitFor("CardHint", 0.3f);
+    player.Tap("ChatButton");  // Once more, while the hint is shown.
+    player.WaitUntilGone("CardHint", 0.3f);
+    player.Tap("ChatButton");
+    player.WaitFor("CardHint", 0.3f);
+}
+
 TEST_F(TheTutorial, EscapeClosesTheChatPanelAndTheResultPageKeepsItsButtonInSight) {
     novice.Follow();
     player.WaitFor("TowersHint", 20);

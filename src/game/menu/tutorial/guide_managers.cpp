@@ -8,6 +8,7 @@
 #include "game/framework/loading_manager.h"
 #include "game/match/energy_cost_manager.h"
 #include "game/match/game_camera_control.h"
+#include "game/match/game_card_manager.h"
 #include "game/match/game_over_manager.h"
 
 namespace zq::menu {
@@ -128,12 +129,26 @@ private:
     void ShowChooseCardGuide() {
         destoryTowerGuide->SetActive(false);
         // One who has already sent in a card needs no telling.
-        chooseCardGuide->SetActive(!hasPlayedCard);
+        isAskingForCard = !hasPlayedCard;
+        Update(0);
+    }
+
+    /// The hint points at the hand, so it waits while the chat covers the hand.
+    void Update(float /*seconds*/) override {
+        if (!isAskingForCard) return;
+        const match::GameCardManager* cards = match::GameCardManager::instance();
+        const bool handInView = !cards || !cards->IsCovered();
+        if (chooseCardGuide->ActiveSelf() != handInView) chooseCardGuide->SetActive(handInView);
+    }
+
+    void StopAskingForCard() {
+        isAskingForCard = false;
+        chooseCardGuide->SetActive(false);
     }
 
     void OnCardPlayed() {
         hasPlayedCard = true;
-        chooseCardGuide->SetActive(false);
+        StopAskingForCard();
         GamePreferences::SetGuideState(kChooseCard);
     }
 
@@ -142,7 +157,7 @@ private:
     }
 
     void ShowDestroyOneTowerGuide() {
-        chooseCardGuide->SetActive(false);
+        StopAskingForCard();
         destroyOneTowerGuide->SetActive(true);
         // Another phone would not wait.
         hasPaused = data::ApplicationModel::Instance()->isFakeOpponent;
@@ -161,7 +176,7 @@ private:
     void EndHints() {
         hints.Stop();
         destoryTowerGuide->SetActive(false);
-        chooseCardGuide->SetActive(false);
+        StopAskingForCard();
         HideDestroyOneTowerGuide();
     }
 
@@ -171,6 +186,7 @@ private:
     Task hints;
     bool hasPaused = false;
     bool hasPlayedCard = false;
+    bool isAskingForCard = false;  ///< Until a card is sent in or a tower falls.
 };
 
 REGISTER_COMPONENT(MainPlayerGuideManager)
