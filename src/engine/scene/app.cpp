@@ -66,7 +66,7 @@ void App::RunFrame() {
     const Micros elapsed = std::llround(double(now - std::exchange(lastFrame, now)) * timeScale);
     frameSeconds = ToSeconds(elapsed);
     world->scheduler.BeginFrame(now);
-    frameEnd = world->scheduler.Now() + elapsed;
+    frameEnd += elapsed;
     AdvanceToFrameEnd();
 
     ForEachSystem(&System::HandleInput);
@@ -99,10 +99,15 @@ void App::Run(const std::function<void()>& callback) {
 void App::AdvanceToFrameEnd() {
     Scheduler& scheduler = world->scheduler;
     while (std::min(nextStep, scheduler.NextDue()) <= frameEnd) {
-        if (nextStep <= scheduler.NextDue()) {
-            RunFixedStep();
-        } else {
+        if (nextStep > scheduler.NextDue()) {
             Run([&] { scheduler.RunNext(); });
+        } else if (holdsTime && holdsTime()) {
+            // What is due at the step itself comes after it, and waits too.
+            scheduler.AdvanceTo(nextStep);
+            world->step.fraction = 1;
+            return;
+        } else {
+            RunFixedStep();
         }
     }
     scheduler.AdvanceTo(frameEnd);

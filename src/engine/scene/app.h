@@ -80,6 +80,11 @@ public:
 
     /// Engine seconds per real second.
     float timeScale = 1;
+    /// Asked before each fixed step. While it answers true, engine time stands still before that
+    /// step, and nothing that falls due from then on runs; frames, input and drawing go on. Unlike
+    /// a time scale of 0 it loses no time: once it answers false, what fell due meanwhile runs as
+    /// after a slow frame.
+    std::function<bool()> holdsTime;
 
 private:
     struct OrderedSystem {
