@@ -7,6 +7,7 @@
 #include "game/match/fix_position_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/match/opponent_link.h"
 #include "game/units/army/army_step.h"
 #include "game/units/step/fixed_update_tick_manager.h"
 
@@ -18,6 +19,8 @@ constexpr int kMostCatchUpSteps = 250;
 constexpr float kSecondsUntilReset = 1;
 constexpr Micros kSlowFrame = 100'000;
 
+Micros RealNow() { return GetDevice<Clock>().Monotonic(); }
+
 }  // namespace
 
 REGISTER_COMPONENT(ArmyTimeManager)
@@ -25,7 +28,37 @@ REGISTER_COMPONENT(ArmyTimeManager)
 void ArmyTimeManager::Start() {
     GameOverManager::instance()->gameOverDelegate.Subscribe(*this, &ArmyTimeManager::OnGameOver);
     GameManager::instance()->startGameDelegate.Subscribe(*this, [this] { hasPlayStarted = true; });
+    App::Current().holdsTime = [this, life = Life()] {
+        if (!life.Alive()) return false;
+        const bool waits = MustWait();
+        NoteWait(waits);
+        return waits;
+    };
 }
+
+bool ArmyTimeManager::MustWait() const {
+    const GameManager& game = *GameManager::instance();
+    if (isGameOver || !game.GetIsGameStart()) return false;
+    const OpponentLink* link = FindInstance<OpponentLink>();
+    const Decimal next = timeSinceLevelLoad + units::MyTime::decimalFixedDeltaTime;
+    return link && link->MayStillSendInputFor(next - game.GetLocalStartTime());
+}
+
+void ArmyTimeManager::NoteWait(bool waits) {
+    if (waits == isWaiting) return;
+    isWaiting = waits;
+    if (waits) {
+        waitBegan = RealNow();
+    } else {
+        waitedBefore += RealNow() - waitBegan;
+    }
+}
+
+float ArmyTimeManager::SecondsWaiting() const {
+    return isWaiting ? ToSeconds(RealNow() - waitBegan) : 0;
+}
+
+float ArmyTimeManager::SecondsWaited() const { return ToSeconds(waitedBefore) + SecondsWaiting(); }
 
 Decimal ArmyTimeManager::PresentTime() const {
     const Micros backlog = App::Current().Backlog();
@@ -54,9 +87,12 @@ void ArmyTimeManager::FixedUpdate() {
         if (fixedUpdateExtraExecuteTimes < 0) return;
         if (hasPlayStarted) {
             // Navigation and the rules on engine time have to keep pace, as on the other phone.
+            // Each of those steps asks in turn whether it has to wait.
             const int steps = std::exchange(fixedUpdateExtraExecuteTimes, -1) + 1;
             return App::Current().Hasten(steps * Time::kFixedStep);
         }
+        // The rest of the catch-up follows in the next fixed steps, once the other phone allows.
+        if (MustWait()) return;
         --fixedUpdateExtraExecuteTimes;
     }
 }

@@ -25,6 +25,14 @@ public:
     /// Stops the clock for good.
     void OnGameOver();
 
+    /// True while no step may run, because the other phone may still send an input for it. The
+    /// match clock and all on engine time stand still meanwhile; presentation goes on.
+    bool IsWaiting() const { return isWaiting; }
+    /// For how long the battle has stood still so far, in real seconds: the present wait alone,
+    /// or all of them.
+    float SecondsWaiting() const;
+    float SecondsWaited() const;
+
     /// After every simulation step, those of a catch-up included, once its new objects have
     /// started.
     Event<> OnStepFinished;
@@ -33,12 +41,18 @@ private:
     void Start() override;
     void FixedUpdate() override;
     void SimulationStep();
+    /// Whether the step after this one has to wait for the other phone.
+    bool MustWait() const;
+    void NoteWait(bool waits);
 
     Decimal timeSinceLevelLoad;
     int fixedUpdateExecuteCount = 0;
     int fixedUpdateExtraExecuteTimes = 0;  ///< From 0, so the first fixed step runs two steps.
     bool hasPlayStarted = false;
     bool isGameOver = false;
+    bool isWaiting = false;
+    Micros waitedBefore = 0;  ///< In real time, on the monotonic clock.
+    Micros waitBegan = 0;
 };
 
 }  // namespace zq::match

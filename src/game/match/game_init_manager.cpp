@@ -33,6 +33,7 @@ private:
             Invoke(kDebugIntroSeconds, &GameInitManager::StartGame);
             return;
         }
+        GameManager::instance()->firstInputTime = seconds;
         ArmyTimeManager::instance()->OnStepFinished.Subscribe(*this, [this] {
             if (GameManager::instance()->TimeAfterStart() >= seconds) StartGame();
         });

@@ -52,6 +52,9 @@ public:
     void StartGame();
     bool GetIsGameStart() const { return isGameStart; }
     Decimal GetLocalStartTime() const { return localStartTime; }
+    /// Before play starts a player has no energy, and so makes no input: not until the match
+    /// clock, counted from the start, has reached this. Set by the intro, which ends by the clock.
+    Decimal firstInputTime;
 
     /// As it was when the battle scene came in. The room makes a phone the master when the other
     /// leaves, but a battle keeps the order that it began with.

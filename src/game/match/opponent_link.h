@@ -42,6 +42,10 @@ public:
     virtual void SendDeckLevelRequest(const std::vector<std::string>& cardNames) = 0;
     virtual void SendTowerHealths(const TowerHealths& healths) = 0;
     virtual void LeaveRoom() = 0;
+    /// Whether the other phone may still send an input that falls due at this time after the
+    /// start, so that a step at that time has to wait. Never against the built-in opponent, nor
+    /// once the opponent has left.
+    virtual bool MayStillSendInputFor(Decimal timeAfterStart) const = 0;
 
 protected:
     ~OpponentLink() = default;

@@ -17,6 +17,7 @@ enum class OpponentOpCode {
     GameResultTowerHp = 171,        ///< 1 to 3: the sender's towers; 4 to 6: the others.
     DeckLevelRequest = 181,         ///< A list of card names.
     DeckLevelReply = 182,           ///< A list of {1: card name, 2: level}.
+    MatchClock = 191,               ///< 1: the sender's match clock, counted from the start.
     DeployArmy = 202,               ///< 1: card name, 2: level, 3: position, 4: time.
     FixPosition = 302,              ///< A list of {1: army name, 2: shift, 3: time}.
     Emoji = 800,                    ///< 1: its code.

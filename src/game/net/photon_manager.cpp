@@ -1,10 +1,14 @@
 #include "game/net/photon_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/online/room_service.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
 #include "game/data/application_model.h"
 #include "game/framework/date_time_util.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/game_card_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_message_manager.h"
@@ -24,6 +28,13 @@ using online::RoomService;
 
 constexpr std::int64_t kTakeoverMilliseconds = 10'000;
 constexpr std::int64_t kMatchFoundOffsetMilliseconds = 5000;
+/// How often the other phone hears how far the match clock has run, in real time.
+constexpr Micros kReportPeriod = 100'000;
+/// The least time ahead that any input of the other phone carries: a position fix's.
+constexpr Decimal kLeastLead = 1;
+/// The other phone waits for this one too, so its clock stays less than `kLeastLead` ahead of this
+/// one's. A report of more than this is no clock of this match.
+constexpr Decimal kMostClockLead{15, 1};
 
 RoomService& Rooms() { return GetDevice<RoomService>(); }
 
@@ -120,6 +131,8 @@ bool PhotonManager::Dispatch(OpponentOpCode opCode, const Payload& payload) {
             return HandOver(&TesterDisplay::ReceiveOpponentGameResult, DecodeTowerHealths(payload));
         case DeckLevelRequest:
             return AnswerDeckLevelRequest(payload);
+        case MatchClock:
+            return ReceiveOpponentClock(payload);
         case DeckLevelReply:
             // Only a tester has asked.
             if (!data::UserInfoData::isTester()) return false;
@@ -176,6 +189,43 @@ void PhotonManager::OnOpponentLeft() {
         LeaveRoom();
         match::GameOverManager::instance()->LoadMainScene();
     }
+}
+
+// Sent last in the frame, after whatever the frame's input sent: each input that follows counts
+// from a clock at least as far on.
+void PhotonManager::Update(float /*seconds*/) {
+    const match::GameManager& game = *match::GameManager::instance();
+    const Micros now = GetDevice<Clock>().Monotonic();
+    if (!PlaysAnotherPhone() || !game.GetIsGameStart() || now - lastReport < kReportPeriod) return;
+    // A second after game over the clock goes back to 0, but the last step stays the last.
+    const Decimal clock = game.TimeAfterStart();
+    if (reportedClock && clock <= *reportedClock) return;
+    lastReport = now;
+    reportedClock = clock;
+    SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, clock.ToFloat()));
+}
+
+bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {
+    const float* seconds = payload.Find<float>(1);
+    if (!seconds) return false;
+    const float latest =
+        (match::GameManager::instance()->PresentTimeAfterStart() + kMostClockLead).ToFloat();
+    const std::string_view fault = !std::isfinite(*seconds)         ? "it is no number"
+                                   : *seconds > latest              ? "it lies beyond the match"
+                                   : Decimal(*seconds) < heardClock ? "it runs backwards"
+                                                                    : "";
+    if (!fault.empty()) {
+        Log::Warning("Dropped a clock report of the opponent's: {}", fault);
+        return true;
+    }
+    heardClock = Decimal(*seconds);
+    return true;
+}
+
+bool PhotonManager::MayStillSendInputFor(Decimal timeAfterStart) const {
+    const Decimal heard = std::max(heardClock, match::GameManager::instance()->firstInputTime);
+    return PlaysAnotherPhone() && !ApplicationModel::Instance()->isOpponentLeft &&
+           timeAfterStart >= heard + kLeastLead;
 }
 
 bool PhotonManager::IsMasterClient() const { return !Rooms().InRoom() || Rooms().IsMasterClient(); }

@@ -29,6 +29,7 @@ public:
     void SendDeckLevelRequest(const std::vector<std::string>& cardNames) override;
     void SendTowerHealths(const match::TowerHealths& healths) override;
     void LeaveRoom() override;
+    bool MayStillSendInputFor(Decimal timeAfterStart) const override;
 
     void SendMatchFoundTimeToOpponent();
     /// Leaves the room and the battle at once, without a result.
@@ -41,11 +42,19 @@ public:
 private:
     void OnRegister() override;
     void Start() override;
+    /// Tells the other phone, a few times a second, how far the match clock has run.
+    void Update(float seconds) override;
+    bool ReceiveOpponentClock(const online::Payload& payload);
     void Receive(const online::RemoteCall& call);
     /// False when the payload is not what the op code calls for.
     bool Dispatch(OpponentOpCode opCode, const online::Payload& payload);
     bool AnswerDeckLevelRequest(const online::Payload& request);
     void OnOpponentLeft();
+
+    /// All that the other phone sent before its clock read this has come in.
+    Decimal heardClock;
+    std::optional<Decimal> reportedClock;
+    Micros lastReport = 0;  ///< On the monotonic clock.
 };
 
 }  // namespace zq::net

@@ -37,6 +37,9 @@ struct RecordingLink final : match::OpponentLink {
         towerReports.push_back(healths);
     }
     void LeaveRoom() override { hasLeft = true; }
+    bool MayStillSendInputFor(Decimal timeAfterStart) const override {
+        return timeAfterStart >= heardUntil;
+    }
 
     App& app;
     bool isMaster = true;
@@ -46,6 +49,9 @@ struct RecordingLink final : match::OpponentLink {
     std::vector<std::string> deckNames;
     std::vector<match::TowerHealths> towerReports;
     bool hasLeft = false;
+    /// The other phone's inputs have all come in up to this time; by default the battle never
+    /// waits.
+    Decimal heardUntil = 1'000'000;
 };
 
 /// The battle scene on a phone of the test's, from its first frame.
