@@ -9,8 +9,8 @@ namespace {
 using match::ArmyTimeManager;
 using match::GameOverManager;
 
-/// Sudden death has felled any tower long before this.
-constexpr Micros kLongestDuel = 600 * kMicrosPerSecond;
+/// Sudden death has felled any tower long before this, even on a network that halves the pace.
+constexpr Micros kLongestDuel = 1800 * kMicrosPerSecond;
 /// Until the back-end has answered and the result page is up, so that their errors count too.
 constexpr float kSecondsAfterGameOver = 3;
 constexpr int kTowers = 6;
@@ -86,8 +86,11 @@ void Duel::Conclude() {
         outcome.difference = fmt::format("the battle is {} on a and {} on b", end(a), end(b));
     }
 
+    outcome.seconds = ToSeconds(phones.Now());
     for (int index = 0; index < 2; ++index) {
         Phone& phone = phones[index];
+        const ArmyTimeManager* clock = phone.Ask(ArmyTimeManager::instance);
+        outcome.waited[index] = clock ? phone.Ask([clock] { return clock->SecondsWaited(); }) : 0;
         outcome.decks[index] = phone.deck;
         outcome.generals[index] = phone.general;
         for (const std::string& error : phone.Log().errors) outcome.errors.push_back(error);

@@ -19,6 +19,9 @@ struct Outcome {
     std::string winner;  ///< "a", "b" or "draw", as phone a saw it.
     int towersFallen = 0;
     int firstFallStep = 0;  ///< 0 when no tower fell.
+    /// For how long each phone's battle stood still, waiting for the other, in real seconds.
+    std::array<float, 2> waited{};
+    float seconds = 0;  ///< From the meeting to the end, in real time.
     std::vector<std::string> errors;
     std::array<std::vector<std::string>, 2> decks;
     std::array<std::string, 2> generals;

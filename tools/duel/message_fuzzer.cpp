@@ -27,13 +27,21 @@ constexpr int kDeepestNesting = 3;
 constexpr int kValueTypes = 6;
 constexpr float kSecondsAfterGameOver = 4;
 
-constexpr std::array kOpCodes{LatencyPing,          LatencyEcho,
-                              StartTimeFixRequest,  StartTimeFixReply,
-                              GameResultTowerHp,    DeckLevelRequest,
-                              DeckLevelReply,       DeployArmy,
-                              FixPosition,          Emoji,
-                              DebugTimeDiffMessage, DebugTimeSinceLevelLoad,
-                              DebugStartTimeDiff,   DebugMatchFoundTime};
+constexpr std::array kOpCodes{LatencyPing,
+                              LatencyEcho,
+                              StartTimeFixRequest,
+                              StartTimeFixReply,
+                              GameResultTowerHp,
+                              DeckLevelRequest,
+                              DeckLevelReply,
+                              MatchClock,
+                              DeployArmy,
+                              FixPosition,
+                              Emoji,
+                              DebugTimeDiffMessage,
+                              DebugTimeSinceLevelLoad,
+                              DebugStartTimeDiff,
+                              DebugMatchFoundTime};
 constexpr std::array kInts{0, 1, -1, 5, 32, 33, 100, 101, Limits<int>::min(), Limits<int>::max()};
 constexpr std::array<std::int64_t, 4> kLongs{0, -1, Limits<std::int64_t>::min(),
                                              Limits<std::int64_t>::max()};
@@ -53,7 +61,7 @@ constexpr std::array kFloats{0.0f,
 constexpr std::array kTexts{"",         "wow",      "cry",      "{}{0}%s%n",
                             "<color=#", "</color>", "\xff\xc3", "../x"};
 
-float MatchClock() { return match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad().ToFloat(); }
+float ClockNow() { return match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad().ToFloat(); }
 
 }  // namespace
 
@@ -99,7 +107,7 @@ Payload MessageFuzzer::Honest(OpponentOpCode opCode) {
     const auto within = [&](float x, float z) {
         return Vector3{random.Range(-x, x), 0, random.Range(-z, z)};
     };
-    const float time = MatchClock() + random.Range(-1.0f, 3.0f);
+    const float time = ClockNow() + random.Range(-1.0f, 3.0f);
     switch (opCode) {
         case DeployArmy:
             return net::Encode(match::DeployArmyPayload{card(), 3, within(11, 6.5f), time});
@@ -114,6 +122,7 @@ Payload MessageFuzzer::Honest(OpponentOpCode opCode) {
         case Emoji:
         case DebugTimeDiffMessage:
             return Payload().Set(1, AnyText());
+        case MatchClock:
         case DebugTimeSinceLevelLoad:
         case DebugStartTimeDiff:
             return Payload().Set(1, time);

@@ -26,6 +26,7 @@ constexpr int kArenas = 4;
 constexpr int kMedals = 1500;
 constexpr int kWidestClockOffsetMilliseconds = 12 * 3600 * 1000;
 constexpr const char* kLobby = "duel";
+constexpr Micros kLongestMishaps = 1800 * kMicrosPerSecond;
 
 void Spawn(std::string_view name) { Instantiate(*GetContent().Find<Template>(name)); }
 
@@ -66,6 +67,30 @@ void Connect(Phone& phone) {
     });
 }
 
+/// Mishaps that begin every 8 to 25 seconds, for as long as a duel can last, and last from half of
+/// `longest` milliseconds to all of it.
+std::vector<Mishap> DrawMishaps(Random& random, int longest) {
+    std::vector<Mishap> mishaps;
+    if (longest == 0) return mishaps;
+    for (Micros begin = ToMicros(random.Range(8.0f, 25.0f)); begin < kLongestMishaps;) {
+        const Micros end = begin + Micros{1000} * random.Range(longest / 2, longest + 1);
+        mishaps.push_back({begin, end, random.Range(0, 2), random.Range(1, 4)});
+        begin = end + ToMicros(random.Range(8.0f, 25.0f));
+    }
+    return mishaps;
+}
+
+/// The instant at which what would come at `instant` does come.
+Micros After(const std::vector<Mishap>& mishaps, int phone, int way, Micros instant) {
+    for (const Mishap& mishap : mishaps) {
+        if (mishap.phone == phone && (mishap.ways & way) != 0 && mishap.begin <= instant &&
+            instant < mishap.end) {
+            return mishap.end;
+        }
+    }
+    return instant;
+}
+
 bool IsDeploy(const online::RemoteCall& call) {
     const int* opCode = call.Argument<int>(0);
     return call.endpoint == net::PhotonManager::kEndpoint && opCode &&
@@ -86,6 +111,19 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
             return IsDeploy(call) && !std::exchange(isLost, true);
         };
     }
+
+    // Apart from the rest, so that a seed plays as it did before there were mishaps.
+    Random chance(~seed * 7919);
+    if (conditions.oneWay > 0) {
+        server->extraDelay[2 * seed + chance.Range(0, 2)] = Micros{1000} * conditions.oneWay;
+    }
+    if (conditions.hold > 0) {
+        server->hold = [seed, holds = DrawMishaps(chance, conditions.hold)](
+                           std::uint64_t phone, bool toServer, Micros arrival) {
+            return After(holds, int(phone - 2 * seed), toServer ? 1 : 2, arrival);
+        };
+    }
+    stalls = DrawMishaps(chance, conditions.stall);
 
     data::UserInfo user{.level = random.Range(1, kHighestLevel + 1),
                         .warZone = random.Range(1, kArenas + 1),
@@ -141,6 +179,8 @@ void PhonePair::EnterBattle() {
 }
 
 int PhonePair::RunFrame() {
+    // A process that stands still draws no frame, and reads nothing that comes meanwhile.
+    for (int i = 0; i < 2; ++i) phones[i]->nextFrame = After(stalls, i, 3, phones[i]->nextFrame);
     const int index = phones[1]->nextFrame < phones[0]->nextFrame ? 1 : 0;
     Phone& phone = *phones[index];
     server->time->now = std::exchange(phone.nextFrame, phone.nextFrame + phone.framePeriod);

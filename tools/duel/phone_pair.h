@@ -18,6 +18,19 @@ struct Conditions {
     std::array<int, 2> framesPerSecond{30, 30};
     int startLag = 0;  ///< By how much one phone's start is late.
     bool losesFirstDeploy = false;
+    /// Now and then the network holds all that goes one way, or both ways, for up to this long.
+    int hold = 0;
+    int oneWay = 0;  ///< Added to the way towards one phone.
+    /// Now and then one phone's whole process stands still for up to this long.
+    int stall = 0;
+};
+
+/// A while in which something goes wrong, for one phone.
+struct Mishap {
+    Micros begin = 0;
+    Micros end = 0;
+    int phone = 0;
+    int ways = 0;  ///< For a hold: 1 towards the server, 2 from it, 3 both.
 };
 
 /// One headless phone and the player who owns it.
@@ -68,6 +81,7 @@ public:
 
 private:
     Random random;
+    std::vector<Mishap> stalls;
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;

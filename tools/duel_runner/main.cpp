@@ -46,6 +46,18 @@ void AddFlags(CLI::App& flags, Options& options) {
         ->check(CLI::Range(1, 1000));
     flags.add_option("--start-lag", conditions.startLag, "How late one phone starts, in ms")
         ->check(milliseconds);
+    flags
+        .add_option("--hold", conditions.hold,
+                    "Now and then the network holds all that goes one way, or both, for up to "
+                    "this long, in ms")
+        ->check(CLI::Range(0, 60'000));
+    flags.add_option("--one-way", conditions.oneWay, "Extra delay towards one phone only, in ms")
+        ->check(milliseconds);
+    flags
+        .add_option("--stall", conditions.stall,
+                    "Now and then one phone's whole process stands still for up to this long, "
+                    "in ms")
+        ->check(CLI::Range(0, 60'000));
     flags.add_option("--trace", options.traceFolder, "Write SEED.a and SEED.b into this folder");
     flags.add_flag("--lose-deploy", conditions.losesFirstDeploy,
                    "The network loses the first deploy");
@@ -57,9 +69,11 @@ std::string JsonLine(const Outcome& outcome) {
         return fmt::format(R"(["{}"])", fmt::join(names, R"(",")"));
     };
     return fmt::format(R"({{"seed":{},"agreed":{},"steps":{},"winner":"{}","towersFallen":{},)"
-                       R"("firstFallStep":{},"errors":{},"decks":[{},{}],"generals":{}}})",
+                       R"("firstFallStep":{},"waited":[{:.2f},{:.2f}],"seconds":{:.1f},)"
+                       R"("errors":{},"decks":[{},{}],"generals":{}}})",
                        outcome.seed, outcome.Agreed(), outcome.steps, outcome.winner,
-                       outcome.towersFallen, outcome.firstFallStep, outcome.errors.size(),
+                       outcome.towersFallen, outcome.firstFallStep, outcome.waited[0],
+                       outcome.waited[1], outcome.seconds, outcome.errors.size(),
                        list(outcome.decks[0]), list(outcome.decks[1]), list(outcome.generals));
 }
 

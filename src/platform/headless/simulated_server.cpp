@@ -31,13 +31,18 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
     Line(SimulatedServer& owner, std::uint64_t phone) : owner(owner), phone(phone) {}
 
     void ToServer(std::function<void()> handle) {
-        lastUp = std::max(lastUp, owner.time->now + owner.Crossing());
+        lastUp = std::max(lastUp, Held(true, owner.time->now + owner.Crossing()));
         owner.arrivals.emplace(lastUp, std::move(handle));
     }
 
     void ToPhone(std::function<void()> deliver) {
-        lastDown = std::max(lastDown, owner.now + owner.Crossing() + owner.extraDelay[phone]);
+        lastDown =
+            std::max(lastDown, Held(false, owner.now + owner.Crossing() + owner.extraDelay[phone]));
         inbox.emplace_back(lastDown, std::move(deliver));
+    }
+
+    Micros Held(bool toServer, Micros arrival) const {
+        return owner.hold ? owner.hold(phone, toServer, arrival) : arrival;
     }
 
     SimulatedServer& owner;

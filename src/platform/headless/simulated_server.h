@@ -72,6 +72,9 @@ public:
     Micros jitter = 0;
     /// Added to the way from the server to one phone.
     std::map<std::uint64_t, Micros> extraDelay;
+    /// Told which way (towards the server or not) for which phone, and when something would
+    /// arrive; may answer a later instant, as a network that holds what passes for a while.
+    std::function<Micros(std::uint64_t phone, bool toServer, Micros arrival)> hold;
     /// Sees each remote call as it leaves a phone; true loses it.
     std::function<bool(std::uint64_t phone, const online::RemoteCall&)> dropCall;
     /// Sees each request first, and may answer in the back-end's place.
