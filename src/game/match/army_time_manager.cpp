@@ -19,6 +19,9 @@ constexpr int kMostCatchUpSteps = 250;
 constexpr float kSecondsUntilReset = 1;
 constexpr Micros kSlowFrame = 100'000;
 
+/// A phone that hears the other late waits a frame now and then, which no eye sees.
+constexpr Micros kShortestStill = 100'000;
+
 Micros RealNow() { return GetDevice<Clock>().Monotonic(); }
 
 }  // namespace
@@ -49,8 +52,8 @@ void ArmyTimeManager::NoteWait(bool waits) {
     isWaiting = waits;
     if (waits) {
         waitBegan = RealNow();
-    } else {
-        waitedBefore += RealNow() - waitBegan;
+    } else if (const Micros wait = RealNow() - waitBegan; wait >= kShortestStill) {
+        waitedBefore += wait;
     }
 }
 
@@ -58,7 +61,10 @@ float ArmyTimeManager::SecondsWaiting() const {
     return isWaiting ? ToSeconds(RealNow() - waitBegan) : 0;
 }
 
-float ArmyTimeManager::SecondsWaited() const { return ToSeconds(waitedBefore) + SecondsWaiting(); }
+float ArmyTimeManager::SecondsWaited() const {
+    const float now = SecondsWaiting();
+    return ToSeconds(waitedBefore) + (now >= ToSeconds(kShortestStill) ? now : 0);
+}
 
 Decimal ArmyTimeManager::PresentTime() const {
     const Micros backlog = App::Current().Backlog();

@@ -29,7 +29,7 @@ public:
     /// match clock and all on engine time stand still meanwhile; presentation goes on.
     bool IsWaiting() const { return isWaiting; }
     /// For how long the battle has stood still so far, in real seconds: the present wait alone,
-    /// or all of them.
+    /// or all of them that lasted a tenth of a second or more.
     float SecondsWaiting() const;
     float SecondsWaited() const;
 

@@ -28,8 +28,9 @@ using online::RoomService;
 
 constexpr std::int64_t kTakeoverMilliseconds = 10'000;
 constexpr std::int64_t kMatchFoundOffsetMilliseconds = 5000;
-/// How often the other phone hears how far the match clock has run, in real time.
-constexpr Micros kReportPeriod = 100'000;
+/// How often the other phone hears how far the match clock has run, in real time. A phone that
+/// hears it late runs up to where it may in every frame, and this keeps that smooth.
+constexpr Micros kReportPeriod = 50'000;
 /// The least time ahead that any input of the other phone carries: a position fix's.
 constexpr Decimal kLeastLead = 1;
 /// The other phone waits for this one too, so its clock stays less than `kLeastLead` ahead of this
@@ -90,6 +91,9 @@ void PhotonManager::Start() {
         OnOpponentLeft();
     });
     rooms.disconnected.Subscribe(*this, &PhotonManager::OnOpponentLeft);
+    // A second after game over the clock goes back to 0, but the last step stays the last.
+    match::ArmyTimeManager::instance()->OnStepFinished.Subscribe(
+        *this, [this] { stepClock = match::GameManager::instance()->TimeAfterStart(); });
     // The opponent left while this scene loaded. The rest of it has to start before it can react.
     if (rooms.PlayerCount() == 1) Invoke(0, &PhotonManager::OnOpponentLeft);
 }
@@ -194,15 +198,13 @@ void PhotonManager::OnOpponentLeft() {
 // Sent last in the frame, after whatever the frame's input sent: each input that follows counts
 // from a clock at least as far on.
 void PhotonManager::Update(float /*seconds*/) {
-    const match::GameManager& game = *match::GameManager::instance();
     const Micros now = GetDevice<Clock>().Monotonic();
-    if (!PlaysAnotherPhone() || !game.GetIsGameStart() || now - lastReport < kReportPeriod) return;
-    // A second after game over the clock goes back to 0, but the last step stays the last.
-    const Decimal clock = game.TimeAfterStart();
-    if (reportedClock && clock <= *reportedClock) return;
+    if (!PlaysAnotherPhone() || stepClock == reportedClock || now - lastReport < kReportPeriod) {
+        return;
+    }
     lastReport = now;
-    reportedClock = clock;
-    SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, clock.ToFloat()));
+    reportedClock = stepClock;
+    SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, stepClock.ToFloat()));
 }
 
 bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {

@@ -53,7 +53,8 @@ private:
 
     /// All that the other phone sent before its clock read this has come in.
     Decimal heardClock;
-    std::optional<Decimal> reportedClock;
+    Decimal stepClock;  ///< That of the last step, counted from the start.
+    Decimal reportedClock;
     Micros lastReport = 0;  ///< On the monotonic clock.
 };
 
