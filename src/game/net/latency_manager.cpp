@@ -28,6 +28,13 @@ constexpr int kLongestOneWayUsed = 300;
 constexpr int kWarningLatency = 700;
 /// Each of these that the round trip reaches costs a bar.
 constexpr std::array kBarThresholds{300, 500, 700, 900, 1100};
+/// A wait shorter than this goes by unremarked.
+constexpr float kMomentSeconds = 0.5f;
+
+bool HasWaitedLong() {
+    const match::ArmyTimeManager* clock = match::ArmyTimeManager::instance();
+    return clock && clock->SecondsWaiting() >= kMomentSeconds;
+}
 
 Decimal MatchClock() { return match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad(); }
 
@@ -145,15 +152,22 @@ void LatencyManager::SendCurrentTimeSinceLevelLoadToOpponent() {
 void SignalManager::Describe(Fields<SignalManager>& fields) {
     fields.Add("signals", &SignalManager::signals).Required();
     fields.Add("signalImage", &SignalManager::signalImage).Required();
+    fields.Add("waitingSign", &SignalManager::waitingSign).Required();
 }
 
 void SignalManager::Start() { InvokeRepeating(1, 0.5f, &SignalManager::UpdateSignal); }
+
+void SignalManager::Update(float /*seconds*/) {
+    const bool isWaiting = HasWaitedLong();
+    if (waitingSign->ActiveSelf() != isWaiting) waitingSign->SetActive(isWaiting);
+    if (isWaiting) signalImage->SetSprite(signals[0]);
+}
 
 void SignalManager::UpdateSignal() {
     const int latency = LatencyManager::instance()->GetCurrentLatency();
     const auto bars =
         std::ranges::count_if(kBarThresholds, [&](int threshold) { return latency < threshold; });
-    signalImage->SetSprite(signals[bars]);
+    signalImage->SetSprite(signals[HasWaitedLong() ? 0 : bars]);
 }
 
 }  // namespace zq::net

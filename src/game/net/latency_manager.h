@@ -50,17 +50,21 @@ private:
     bool awaitsStartTimeFix = false;
 };
 
-/// Shows the round trip as up to five bars.
+/// Shows the round trip as up to five bars, and none while the battle waits for the other phone,
+/// which a sign then says.
 class SignalManager final : public Component {
 public:
     static void Describe(Fields<SignalManager>& fields);
 
 private:
     void Start() override;
+    /// The wait stops engine time, so the sign follows it in every frame.
+    void Update(float seconds) override;
     void UpdateSignal();
 
     std::array<const ui::Sprite*, 6> signals{};  ///< By their number of bars.
     Ref<ui::Image> signalImage;
+    Ref<SceneObject> waitingSign;
 };
 
 }  // namespace zq::net
