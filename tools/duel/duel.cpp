@@ -62,14 +62,22 @@ void Duel::OnStep(int index) {
         outcome.firstFallStep = side.steps;
     }
     if (!outcome.Agreed()) return;
-    side.uncompared.push_back(TakeSnapshot());
+    side.uncompared.emplace_back(side.steps, TakeSnapshot());
     Compare();
 }
 
 void Duel::Compare() {
     auto& [a, b] = sides;
+    for (auto* side : {&a, &b}) {
+        const auto& other = (side == &a ? b : a).uncompared;
+        while (!side->uncompared.empty() && !other.empty() &&
+               side->uncompared.front().first < other.front().first) {
+            side->uncompared.pop_front();
+        }
+    }
     if (a.uncompared.empty() || b.uncompared.empty()) return;
-    if (const auto found = FindDifference(a.uncompared.front(), b.uncompared.front())) {
+    if (const auto found =
+            FindDifference(a.uncompared.front().second, b.uncompared.front().second)) {
         outcome.difference = fmt::format("step {}, {}", std::min(a.steps, b.steps), *found);
     }
     a.uncompared.pop_front();

@@ -51,7 +51,9 @@ private:
         bool isWatched = false;
         bool isOver = false;
         int steps = 0;
-        std::deque<Snapshot> uncompared;
+        /// By step. A phone whose start instant has passed when its battle scene comes in may run
+        /// its first steps before they can be watched.
+        std::deque<std::pair<int, Snapshot>> uncompared;
     };
 
     void Watch(int index);
