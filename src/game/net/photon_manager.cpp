@@ -212,10 +212,11 @@ bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {
     if (!seconds) return false;
     const float latest =
         (match::GameManager::instance()->PresentTimeAfterStart() + kMostClockLead).ToFloat();
-    const std::string_view fault = !std::isfinite(*seconds)         ? "it is no number"
-                                   : *seconds > latest              ? "it lies beyond the match"
-                                   : Decimal(*seconds) < heardClock ? "it runs backwards"
-                                                                    : "";
+    const std::string_view fault = !std::isfinite(*seconds) ? "it is no number"
+                                   : *seconds > latest      ? "it lies beyond the match"
+                                   : *seconds < 0 || Decimal(*seconds) < heardClock
+                                       ? "it runs backwards"
+                                       : "";
     if (!fault.empty()) {
         Log::Warning("Dropped a clock report of the opponent's: {}", fault);
         return true;

@@ -21,6 +21,7 @@ public:
         if (instance()) instance()->lines.push_back(std::move(line));
     }
     static std::vector<std::string> Take() { return std::exchange(instance()->lines, {}); }
+    const std::vector<std::string>& Peek() const { return lines; }
 
     Event<int> pageTurned;
 
@@ -133,7 +134,10 @@ struct Phone : TestApp {
     }
 };
 
-std::vector<std::string> JuggleForThreeSeconds(int framesPerSecond, bool stall) {
+/// What may happen in the middle second.
+enum class Break { None, Stall, Hold };
+
+std::vector<std::string> JuggleForThreeSeconds(int framesPerSecond, Break pause = Break::None) {
     static const auto content =
         Content::Load({}, {{"animations/test.yaml", R"(
 Juggling:
@@ -149,21 +153,41 @@ Juggling:
     phone.Spawn("Diary");
     phone.Spawn("Juggler");
     phone.RunFor(1);
-    if (stall) phone.RunFrame(kMicrosPerSecond);
-    phone.RunFor(stall ? 1 : 2);
+    if (pause == Break::Stall) phone.RunFrame(kMicrosPerSecond);
+    if (pause == Break::Hold) {
+        int asked = 0;
+        phone.app.holdsTime = [&] { return ++asked > 0; };
+        const std::size_t before = Diary::instance()->Peek().size();
+        phone.RunFor(1);
+        phone.app.holdsTime = {};
+        // Only what fell due before the held step has run, and frames went on asking.
+        const std::vector<std::string> lines = Diary::instance()->Peek();
+        EXPECT_LE(lines.size(), before + 1);
+        EXPECT_THAT(std::vector(lines.begin() + long(before), lines.end()),
+                    testing::Each(testing::Not(HasSubstr("step"))));
+        EXPECT_GT(asked, framesPerSecond / 2);
+    }
+    phone.RunFor(pause == Break::None ? 2 : 1);
     return Diary::Take();
 }
 
 TEST(App, ThingsFallDueInOneOrderAtAnyFrameRate) {
-    const auto expected = JuggleForThreeSeconds(25, false);
+    const auto expected = JuggleForThreeSeconds(25);
     EXPECT_THAT(std::vector(expected.begin(), expected.begin() + 15),
                 ElementsAre("40 step", "80 step", "80 repeat", "120 step", "160 step", "180 repeat",
                             "200 step", "240 step", "240 wait", "240 call", "240 throw",
                             "253 second wait", "265 catch", "280 step", "280 repeat"));
 
     for (const int rate : {7, 30, 144}) {
-        EXPECT_EQ(JuggleForThreeSeconds(rate, false), expected) << rate;
-        EXPECT_EQ(JuggleForThreeSeconds(rate, true), expected) << rate << " with a stall";
+        EXPECT_EQ(JuggleForThreeSeconds(rate), expected) << rate;
+        EXPECT_EQ(JuggleForThreeSeconds(rate, Break::Stall), expected) << rate << " with a stall";
+    }
+}
+
+TEST(App, TimeThatIsHeldIsNotLostButRunsInTheSameOrderOnceLetGo) {
+    const auto expected = JuggleForThreeSeconds(25);
+    for (const int rate : {7, 30, 144}) {
+        EXPECT_EQ(JuggleForThreeSeconds(rate, Break::Hold), expected) << rate;
     }
 }
 

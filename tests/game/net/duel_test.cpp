@@ -65,6 +65,32 @@ INSTANTIATE_TEST_SUITE_P(Long, LongDuels, testing::ValuesIn(kConditions), [](con
     return "RoundTrip" + std::to_string(row.param.roundTrip);
 });
 
+/// Where the phones agree only because each waits for the other.
+struct HardNetwork {
+    const char* name;
+    Conditions conditions;
+};
+
+class HardDuels : public testing::TestWithParam<HardNetwork> {};
+
+TEST_P(HardDuels, PhonesWaitForEachOtherAndAgree) {
+    for (std::uint64_t seed = 2000; seed < 2005; ++seed) {
+        ExpectAgreement(seed, GetParam().conditions);
+    }
+}
+
+const HardNetwork kHardNetworks[] = {
+    {"Jitter", {.roundTrip = 100, .jitter = 2500, .framesPerSecond = {30, 24}}},
+    {"LateStart", {.roundTrip = 1600, .jitter = 20, .startLag = 2000}},
+    {"FourSeconds",
+     {.roundTrip = 4000, .jitter = 200, .framesPerSecond = {30, 20}, .startLag = 4000}},
+    {"OneWay", {.roundTrip = 200, .jitter = 20, .oneWay = 1200}},
+    {"Holds", {.roundTrip = 200, .jitter = 50, .framesPerSecond = {45, 30}, .hold = 5000}},
+    {"Stalls", {.roundTrip = 300, .jitter = 20, .framesPerSecond = {30, 60}, .stall = 5000}},
+};
+INSTANTIATE_TEST_SUITE_P(Long, HardDuels, testing::ValuesIn(kHardNetworks),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
     for (std::uint64_t seed = 10; seed < 18; ++seed) {
         Duel duel(test::GameContent(), seed);

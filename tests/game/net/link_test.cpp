@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/online/room_service.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/data/application_model.h"
 #include "game/data/opponent_data_manager.h"
 #include "game/debug/debug_info_manager.h"
 #include "game/match/army_time_manager.h"
+#include "game/match/energy_cost_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/net/latency_manager.h"
@@ -192,6 +196,104 @@ TEST(OpponentMessages, APaddedRequestDoesNotCostThePhoneItsConnection) {
     phones.RunFor(1);
 
     EXPECT_EQ(phones[0].app.GetPlatform().Get<online::RoomService>().PlayerCount(), 2);
+}
+
+/// The network holds all that goes from the phone of `index`, or to it, for `seconds` from now.
+void Hold(Phones& phones, int index, bool toServer, float seconds) {
+    const Micros end = phones.Now() + ToMicros(seconds);
+    phones.Server().hold = [=](std::uint64_t phone, bool up, Micros arrival) {
+        return phone == std::uint64_t(2 + index) && up == toServer && arrival < end ? end : arrival;
+    };
+}
+
+int LinesWith(Phone& phone, std::string_view text) {
+    return int(std::ranges::count_if(phone.Log().lines, [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
+
+TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp) {
+    Phones phones({.roundTrip = 100});
+    phones.PlayTo(12);
+    Phone& held = phones[0];
+    const auto waiting = [&] { return held.Ask(match::ArmyTimeManager::instance)->IsWaiting(); };
+    const auto energy = [&] {
+        return held.Ask(match::EnergyCostManager::instance)->GetFloatEnergyPoint();
+    };
+    const float clock = Phones::ClockOf(held);
+    Hold(phones, 0, false, 4);
+
+    phones.RunFor(0.3f);
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
+    phones.RunFor(1.5f);
+    ASSERT_TRUE(waiting());
+    const float stopped = Phones::ClockOf(held);
+    const float stoppedEnergy = energy();
+    EXPECT_NEAR(stopped, clock + 1, 0.15f);
+    phones.RunFor(1.5f);
+    EXPECT_EQ(Phones::ClockOf(held), stopped);
+    EXPECT_EQ(energy(), stoppedEnergy);
+    const auto* sign = Shown<ui::Label>(held, "Waiting/Message");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->Text(), "Waiting for your opponent's connection…");
+    EXPECT_EQ(Shown<ui::Image>(held, "Bars")->GetSprite()->name, "signal0");
+    // The other phone hears the held one's clock stand still, and waits too.
+    EXPECT_TRUE(phones[1].Ask(match::ArmyTimeManager::instance)->IsWaiting());
+
+    phones.RunFor(1.5f);
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
+    EXPECT_NEAR(Phones::ClockOf(held), Phones::ClockOf(phones[1]), 0.3f);
+    EXPECT_NEAR(Phones::ClockOf(held), clock + 4.8f, 0.3f) << "the held time is made up";
+    const float waited = held.Ask(match::ArmyTimeManager::instance)->SecondsWaited();
+    EXPECT_NEAR(waited, 3, 0.3f);
+}
+
+TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
+    Phones phones;
+    phones.PlayTo(6);
+    Phone& phone = phones[0];
+    Hold(phones, 1, true, 30);  // Only the reports below reach the phone.
+    phones.RunFor(0.5f);
+    const auto mayCome = [&](float time) {
+        return phone.Ask(
+            [&] { return PhotonManager::instance()->MayStillSendInputFor(Decimal(time)); });
+    };
+    Receive(phone, MatchClock, Payload().Set(1, 6.5f));
+    EXPECT_FALSE(mayCome(7.48f));
+    EXPECT_TRUE(mayCome(7.5f));
+
+    const struct {
+        float seconds;
+        std::string_view fault;
+    } reports[] = {{NAN, "no number"},         {INFINITY, "no number"},
+                   {6.0f, "runs backwards"},   {-1.0f, "runs backwards"},
+                   {1e9f, "beyond the match"}, {9.5f, "beyond the match"}};
+    for (const auto& [seconds, fault] : reports) {
+        SCOPED_TRACE(seconds);
+        const int before = LinesWith(phone, "Dropped a clock report");
+        Receive(phone, MatchClock, Payload().Set(1, seconds));
+        EXPECT_EQ(LinesWith(phone, "Dropped a clock report"), before + 1);
+        EXPECT_TRUE(phone.Log().Contains(fault));
+        EXPECT_TRUE(mayCome(7.5f));
+    }
+    Receive(phone, MatchClock, Payload().Set(1, 6));
+    EXPECT_TRUE(phone.Log().Contains("Dropped a malformed message 191"));
+}
+
+TEST(Waiting, NeverOnceTheRoomSaysThatTheOpponentHasGone) {
+    Phones phones;
+    phones.PlayTo(12);
+    Hold(phones, 1, true, 60);
+    phones.RunFor(2);
+    ASSERT_TRUE(phones[0].Ask(match::ArmyTimeManager::instance)->IsWaiting());
+
+    phones.Server().Cut(3);
+    phones.RunFor(3);
+    EXPECT_FALSE(phones[0].Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    EXPECT_GT(Phones::ClockOf(phones[0]), 16);
+    EXPECT_NE(Shown<Component>(phones[0], "OpponentLeftToast"), nullptr);
 }
 
 TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
