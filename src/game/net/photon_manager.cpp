@@ -28,9 +28,12 @@ using online::RoomService;
 
 constexpr std::int64_t kTakeoverMilliseconds = 10'000;
 constexpr std::int64_t kMatchFoundOffsetMilliseconds = 5000;
-/// How often the other phone hears how far the match clock has run, in real time. A phone that
-/// hears it late runs up to where it may in every frame, and this keeps that smooth.
-constexpr Micros kReportPeriod = 50'000;
+/// How often the other phone hears how far the match clock has run, in real time. Each report
+/// costs the server a message. On a good line the other phone never comes near the bound that it
+/// sets; on a slow one a phone would run in leaps of it, so reports come more often.
+constexpr Micros kReportPeriod = 200'000;
+constexpr Micros kSlowLineReportPeriod = 50'000;
+constexpr int kSlowLineLatency = 1000;
 /// The least time ahead that any input of the other phone carries: a position fix's.
 constexpr Decimal kLeastLead = 1;
 /// The other phone waits for this one too, so its clock stays less than `kLeastLead` ahead of this
@@ -198,10 +201,12 @@ void PhotonManager::OnOpponentLeft() {
 // Sent last in the frame, after whatever the frame's input sent: each input that follows counts
 // from a clock at least as far on.
 void PhotonManager::Update(float /*seconds*/) {
+    if (stepClock == reportedClock || !PlaysAnotherPhone()) return;
     const Micros now = GetDevice<Clock>().Monotonic();
-    if (!PlaysAnotherPhone() || stepClock == reportedClock || now - lastReport < kReportPeriod) {
-        return;
-    }
+    // Until the first round trip is known, the line may be slow.
+    const int latency = LatencyManager::instance()->GetCurrentLatency();
+    const bool isSlow = latency == 0 || latency > kSlowLineLatency;
+    if (now - lastReport < (isSlow ? kSlowLineReportPeriod : kReportPeriod)) return;
     lastReport = now;
     reportedClock = stepClock;
     SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, stepClock.ToFloat()));
