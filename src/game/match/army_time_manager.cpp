@@ -40,11 +40,11 @@ void ArmyTimeManager::Start() {
 }
 
 bool ArmyTimeManager::MustWait() const {
-    const GameManager& game = *GameManager::instance();
-    if (isGameOver || !game.GetIsGameStart()) return false;
+    const GameManager* game = GameManager::instance();
+    if (isGameOver || !game || !game->GetIsGameStart()) return false;
     const OpponentLink* link = FindInstance<OpponentLink>();
     const Decimal next = timeSinceLevelLoad + units::MyTime::decimalFixedDeltaTime;
-    return link && link->MayStillSendInputFor(next - game.GetLocalStartTime());
+    return link && link->MayStillSendInputFor(next - game->GetLocalStartTime());
 }
 
 void ArmyTimeManager::NoteWait(bool waits) {

@@ -95,8 +95,10 @@ void PhotonManager::Start() {
     });
     rooms.disconnected.Subscribe(*this, &PhotonManager::OnOpponentLeft);
     // A second after game over the clock goes back to 0, but the last step stays the last.
-    match::ArmyTimeManager::instance()->OnStepFinished.Subscribe(
-        *this, [this] { stepClock = match::GameManager::instance()->TimeAfterStart(); });
+    if (match::ArmyTimeManager* clock = match::ArmyTimeManager::instance()) {
+        clock->OnStepFinished.Subscribe(
+            *this, [this] { stepClock = match::GameManager::instance()->TimeAfterStart(); });
+    }
     // The opponent left while this scene loaded. The rest of it has to start before it can react.
     if (rooms.PlayerCount() == 1) Invoke(0, &PhotonManager::OnOpponentLeft);
 }
