@@ -233,9 +233,13 @@ bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {
 }
 
 bool PhotonManager::MayStillSendInputFor(Decimal timeAfterStart) const {
+    // Alone in the room, or in none, the phone hears from nobody.
+    if (!PlaysAnotherPhone() || ApplicationModel::Instance()->isOpponentLeft ||
+        Rooms().PlayerCount() < 2) {
+        return false;
+    }
     const Decimal heard = std::max(heardClock, match::GameManager::instance()->firstInputTime);
-    return PlaysAnotherPhone() && !ApplicationModel::Instance()->isOpponentLeft &&
-           timeAfterStart >= heard + kLeastLead;
+    return timeAfterStart >= heard + kLeastLead;
 }
 
 bool PhotonManager::IsMasterClient() const { return !Rooms().InRoom() || Rooms().IsMasterClient(); }

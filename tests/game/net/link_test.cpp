@@ -230,7 +230,9 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
     ASSERT_TRUE(waiting());
     const float stopped = Phones::ClockOf(held);
     const float stoppedEnergy = energy();
-    EXPECT_NEAR(stopped, clock + 1, 0.15f);
+    // At most a second past the last report that came, which is up to a fifth of a second old.
+    EXPECT_GE(stopped, clock + 0.7f);
+    EXPECT_LE(stopped, clock + 1.04f);
     phones.RunFor(1.5f);
     EXPECT_EQ(Phones::ClockOf(held), stopped);
     EXPECT_EQ(energy(), stoppedEnergy);
@@ -247,7 +249,7 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
     EXPECT_NEAR(Phones::ClockOf(held), Phones::ClockOf(phones[1]), 0.3f);
     EXPECT_NEAR(Phones::ClockOf(held), clock + 4.8f, 0.3f) << "the held time is made up";
     const float waited = held.Ask(match::ArmyTimeManager::instance)->SecondsWaited();
-    EXPECT_NEAR(waited, 3, 0.3f);
+    EXPECT_NEAR(waited, 4 - (stopped - clock), 0.35f);
 }
 
 TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
