@@ -40,11 +40,14 @@ void ArmyTimeManager::Start() {
 }
 
 bool ArmyTimeManager::MustWait() const {
+    return MustWaitFor(timeSinceLevelLoad + units::MyTime::decimalFixedDeltaTime);
+}
+
+bool ArmyTimeManager::MustWaitFor(Decimal stepTime) const {
     const GameManager* game = GameManager::instance();
     if (isGameOver || !game || !game->GetIsGameStart()) return false;
     const OpponentLink* link = FindInstance<OpponentLink>();
-    const Decimal next = timeSinceLevelLoad + units::MyTime::decimalFixedDeltaTime;
-    return link && link->MayStillSendInputFor(next - game->GetLocalStartTime());
+    return link && link->MayStillSendInputFor(stepTime - game->GetLocalStartTime());
 }
 
 void ArmyTimeManager::NoteWait(bool waits) {
@@ -69,7 +72,21 @@ float ArmyTimeManager::SecondsWaited() const {
 Decimal ArmyTimeManager::PresentTime() const {
     const Micros backlog = App::Current().Backlog();
     const bool isStale = backlog > kSlowFrame && GameManager::instance()->GetIsGameStart();
-    return isStale ? timeSinceLevelLoad + Decimal(backlog / 1000, 3) : timeSinceLevelLoad;
+    if (!isStale) return timeSinceLevelLoad;
+    // The steps that wait for the other phone do not run in this frame: the present ends before
+    // the first of them, or an input made while the battle waits would count the wait as lead.
+    const Decimal step = units::MyTime::decimalFixedDeltaTime;
+    int runs = 0;
+    for (int ahead = int(backlog / Time::kFixedStep) + 1; runs < ahead;) {
+        const int middle = runs + (ahead - runs + 1) / 2;
+        if (MustWaitFor(timeSinceLevelLoad + step * Decimal(middle))) {
+            ahead = middle - 1;
+        } else {
+            runs = middle;
+        }
+    }
+    return std::min(timeSinceLevelLoad + Decimal(backlog / 1000, 3),
+                    timeSinceLevelLoad + step * Decimal(runs));
 }
 
 void ArmyTimeManager::SetFixedUpdateExtraExecuteTimes(int extra) {

@@ -11,8 +11,9 @@ class ArmyTimeManager final : public Component, public Single<ArmyTimeManager> {
 public:
     /// Seconds since the agreed start instant, the intro included.
     Decimal GetTimeSinceLevelLoad() const { return timeSinceLevelLoad; }
-    /// What the clock will read when the steps that a slow frame has held up have run. The other
-    /// phone has not waited for them, so times that pass between the two count from this.
+    /// What the clock will read when the steps that a slow frame has held up have run, as far as
+    /// the other phone lets them. The other phone has not waited for them, so times that pass
+    /// between the two count from this.
     Decimal PresentTime() const;
     int StepCount() const { return fixedUpdateExecuteCount; }
 
@@ -43,6 +44,7 @@ private:
     void SimulationStep();
     /// Whether the step after this one has to wait for the other phone.
     bool MustWait() const;
+    bool MustWaitFor(Decimal stepTime) const;
     void NoteWait(bool waits);
 
     Decimal timeSinceLevelLoad;

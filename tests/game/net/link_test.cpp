@@ -252,6 +252,21 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
     EXPECT_NEAR(waited, 4 - (stopped - clock), 0.35f);
 }
 
+TEST(Waiting, AnInputMadeWhileTheBattleWaitsCountsFromTheClockThatStandsStill) {
+    Phones phones({.roundTrip = 100});
+    phones.PlayTo(12);
+    Phone& held = phones[0];
+    Hold(phones, 0, false, 6);
+    phones.RunFor(4);
+    ASSERT_TRUE(held.Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    const auto [clock, present] = held.Ask([] {
+        const match::GameManager& game = *match::GameManager::instance();
+        return std::pair{game.TimeAfterStart(), game.PresentTimeAfterStart()};
+    });
+    // Else a card played now would land as much later as the battle has waited.
+    EXPECT_EQ(present, clock);
+}
+
 TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
     Phones phones;
     phones.PlayTo(6);
