@@ -214,7 +214,7 @@ TEST_P(BackendRules, OpeningCostsWhatThePhoneShowsAndNeverMoreThanItOffered) {
                                               {2 * kMinute, 0, -1},
                                               {59'000, 0, 0},
                                               {-kHour, 5, 0}}) {
-        Edit([&](Player& player) {
+        Edit([&, left = left](Player& player) {
             player.gems = 100;
             player.slots[0] = {.kind = "small_box", .opensAt = now + left};
         });

@@ -40,8 +40,8 @@ void ShowPosesFrom(const SceneObject& parent) {
     for (const auto& object : parent.Children()) {
         if (!object->ActiveSelf()) continue;
         for (const auto& component : object->Components()) {
-            if (typeid(*component) == typeid(Animator))
-                static_cast<Animator&>(*component).ShowPose();
+            Component& held = *component;
+            if (typeid(held) == typeid(Animator)) static_cast<Animator&>(held).ShowPose();
         }
         ShowPosesFrom(*object);
     }

@@ -207,7 +207,7 @@ private:
                 Loop cell{corner(column, row), corner(column, row + 1), corner(column + 1, row + 1),
                           corner(column + 1, row)};
                 if (std::ranges::all_of(cell, isCovered)) continue;
-                if (noise.Bits() & 1) std::ranges::rotate(cell, cell.begin() + 1);
+                if (noise.Bits() & 1) std::rotate(cell.begin(), cell.begin() + 1, cell.end());
                 cellBrightness = 1 + ((row + column) % 2 ? 1.f : -1.f) * primitive.finish.checker;
                 Quad(cell);
             }

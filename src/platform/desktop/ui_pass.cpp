@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 #include <utility>
 
 #include "engine/ui/utf8.h"
@@ -252,9 +251,9 @@ const UiAtlas::Entry& UiPass::Cached(const Paint& paint, std::string_view name,
 bool UiPass::Draw(const ui::DrawList& list, render::PixelSize size, bool holdsLastFrame,
                   const FindRendered& findRendered) {
     rendered.clear();
-    for (const ui::DrawItem& item : list.items | std::views::reverse) {
-        if (const ui::RenderedPicture* picture = RenderedPictureOf(item)) {
-            const Vector2 shown = item.box.Size() * list.pixelsPerUnit;
+    for (auto item = list.items.rbegin(); item != list.items.rend(); ++item) {
+        if (const ui::RenderedPicture* picture = RenderedPictureOf(*item)) {
+            const Vector2 shown = item->box.Size() * list.pixelsPerUnit;
             rendered.push_back(findRendered(picture->name, {Pixels(shown.x), Pixels(shown.y)}));
         }
     }

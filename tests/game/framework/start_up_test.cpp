@@ -67,7 +67,7 @@ TEST(StartUp, AClientThatIsTooOldStopsOnTheUpdatePage) {
 TEST(StartUp, WaitsForAServerThatIsDownAndStartsOverWhenItFails) {
     const auto server = SimulatedServer::Make();
     server->SetHealth(Health::Down);
-    test::MenuApp game{server};
+    test::MenuApp<> game{server};
     game.phone.LoadScene("AppLoading");
     game.phone.RunFor(1);
     EXPECT_THAT(game.player.TextOf("LoadingPage/Progress"), MatchesRegex("8[6-8]%"));

@@ -95,8 +95,8 @@ TEST_F(Simulation, TheGuestsPhoneMakesTheMastersTowersFirstAndKeepsItsRole) {
 
     EXPECT_EQ(Game().SidesInOrder().front(), player2);
     EXPECT_LT(battle->Tower(player2, 2).Object().Id(), battle->Tower(player1, 0).Object().Id());
-    EXPECT_EQ(battle->Tower(player1, 0).GetRealPosition(), Vector3(-6.5f, 0, 3.5f));
-    EXPECT_EQ(battle->Tower(player2, 0).GetRealPosition(), Vector3(6.5f, 0, -3.5f));
+    EXPECT_EQ(battle->Tower(player1, 0).GetRealPosition(), (Vector3{-6.5f, 0, 3.5f}));
+    EXPECT_EQ(battle->Tower(player2, 0).GetRealPosition(), (Vector3{6.5f, 0, -3.5f}));
 }
 
 TEST_F(Simulation, ADeployIsPutOffFurtherOnASlowLine) {
@@ -128,7 +128,7 @@ TEST_F(Simulation, WhatIsDueInOneStepSpawnsMastersCardsThenGuestsThenMembers) {
     std::vector<std::string> names;
     for (const Made& each : made) names.push_back(each.name);
     EXPECT_THAT(names, ElementsAre("Tank#1", "LightTank#2", "Sniper#3", "Medic#4"));
-    EXPECT_EQ(made.at(0).place, Vector3(3, 0, -1));
+    EXPECT_EQ(made.at(0).place, (Vector3{3, 0, -1}));
     EXPECT_EQ(made.at(0).army->level, 1);
 }
 
@@ -157,8 +157,8 @@ TEST_F(Simulation, ACardThatOvertakesTheFallOfItsLanesTowerIsNotMoved) {
     battle->Fell(player1, 2);
     battle->RunUntilClock(1);
 
-    EXPECT_EQ(made.at(0).place, Vector3(-4, 0, -3));
-    EXPECT_EQ(made.at(1).place, Vector3(0, 0, 3));
+    EXPECT_EQ(made.at(0).place, (Vector3{-4, 0, -3}));
+    EXPECT_EQ(made.at(1).place, (Vector3{0, 0, 3}));
 }
 
 TEST_F(Simulation, AnAbsurdDeployIsDroppedWithOneLine) {
@@ -187,12 +187,12 @@ TEST_F(Simulation, AnOpponentsFixMovesOnlyItsOwnMovingArmiesAndOnlyALittle) {
     };
     Game().FixRealPositionDataFromServer(fixes);
     battle->RunUntilClock(Decimal(48, 2));
-    EXPECT_EQ(theirs.GetRealPosition(), Vector3(3, 0, 0));
+    EXPECT_EQ(theirs.GetRealPosition(), (Vector3{3, 0, 0}));
     battle->RunUntilClock(Decimal(52, 2));
 
-    EXPECT_EQ(theirs.GetRealPosition(), Vector3(2.75f, 0, 1.5f));
-    EXPECT_EQ(mine.GetRealPosition(), Vector3(-3, 0, 0));
-    EXPECT_EQ(turret.GetRealPosition(), Vector3(3, 0, 4));
+    EXPECT_EQ(theirs.GetRealPosition(), (Vector3{2.75f, 0, 1.5f}));
+    EXPECT_EQ(mine.GetRealPosition(), (Vector3{-3, 0, 0}));
+    EXPECT_EQ(turret.GetRealPosition(), (Vector3{3, 0, 4}));
     EXPECT_EQ(Warnings("Dropped a position fix"), 5);
 }
 
