@@ -316,7 +316,9 @@ TEST(Boxes, AFailingBackEndLeavesTheModelAloneAndASilentOneIsCaughtUpWith) {
             game.server->SetHealth(Health::Up);
             game.phone.RunFor(1);
             // What a silent back-end had taken, it carries out once it has woken.
-            if (health == Health::Failing) EXPECT_TRUE(state() == before);
+            if (health == Health::Failing) {
+                EXPECT_TRUE(state() == before);
+            }
             ExpectModelMatchesBackend(game.phone);
         }
     }
