@@ -71,7 +71,7 @@ std::string BearerToken(const HttpRequest& request) {
 }
 
 /// Only chunked framing is known. Without it last the body has no length that can be trusted,
-/// and it is a bad request; with other codings before it, one that is not implemented.
+/// and it is a bad request (400); other codings before it are codings that we do not read (501).
 std::optional<Response> RefusedCoding(const HttpRequest& request) {
     const auto codings = request.find(http::field::transfer_encoding);
     if (codings == request.end()) return std::nullopt;
