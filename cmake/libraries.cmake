@@ -23,7 +23,10 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 find_library(SQLITECPP_LIBRARY SQLiteCpp REQUIRED)
 
 # Sets VARIABLE to the folder where scripts/setup unpacked the source package NAME of sources.txt.
+# A new version there configures the build again, so that no build goes on compiling the old one.
 function(zq_source_package name variable)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/scripts/sources.txt)
     file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/sources.txt line REGEX "^${name} ")
     string(REPLACE " " "-" folder "${line}")
     set(folder ${PROJECT_SOURCE_DIR}/build/sources/${folder})
