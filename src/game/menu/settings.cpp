@@ -93,11 +93,26 @@ private:
     Ref<ui::Label> userNameText;
 };
 
+constexpr std::u32string_view kSpaces =
+    U" \t\n\v\f\r\u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
+    U"\u200a\u2028\u2029\u202f\u205f\u3000";
+
+/// Whether a name would show as a blank row in the rankings: besides spaces, it holds only fillers
+/// that some scripts type as blanks, and marks that join, break or vary their neighbours. The
+/// back-end refuses such a name too.
+bool DrawsNothing(std::u32string_view name) {
+    constexpr std::u32string_view kMarks =
+        U"\u00ad\u034f\u115f\u1160\u17b4\u17b5\u180e\u200b\u200c"
+        U"\u200d\u2060\u2061\u2062\u2063\u2064\u2800\u3164\ufeff\uffa0";
+    return std::ranges::all_of(name, [&](char32_t character) {
+        return kSpaces.find(character) != std::u32string_view::npos ||
+               kMarks.find(character) != std::u32string_view::npos ||
+               (character >= 0xfe00 && character <= 0xfe0f);
+    });
+}
+
 /// Without the white space of any script at either end.
 std::u32string Trimmed(std::string_view text) {
-    constexpr std::u32string_view kSpaces =
-        U" \t\n\v\f\r\u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
-        U"\u200a\u2028\u2029\u202f\u205f\u3000";
     // The invisible marks that reorder the text around them would turn a ranking around.
     constexpr std::u32string_view kReordering =
         U"\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e"
@@ -131,7 +146,7 @@ private:
 
     void ChangeName() {
         const std::u32string typed = Trimmed(inputField->Text());
-        if (typed.size() < kShortestName) return;
+        if (typed.size() < kShortestName || DrawsNothing(typed)) return;
         const std::string name = ui::EncodeUtf8(typed);
         // The model owns the answer, because the player may have left the menu by then.
         framework::BackendRequest::Event("ChangeUserName")
