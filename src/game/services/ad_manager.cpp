@@ -58,8 +58,10 @@ void AdManager::ShowRewardedVideo() {
 
 void AdManager::AdFinished(outside::AdResult result) {
     if (result != outside::AdResult::Finished) return;
+    // Paid once, however long the answer takes.
     framework::BackendRequest::Event("AdRewardGem")
         .Timeout(kRewardTimeoutMs)
+        .UntilAnswered()
         .Send(*this, [this](const framework::BackendAnswer& answer) {
             if (answer.HasErrors()) return;
             ReduceAdRewardRemaining();

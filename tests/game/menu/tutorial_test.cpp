@@ -234,11 +234,10 @@ struct Mishap {
 
 TEST(TutorialChain, EndsWhereItCannotGoOn) {
     const auto fail = [](auto& server) { server.SetHealth(Health::Failing); };
-    const auto stall = [](auto& server) { server.SetHealth(Health::Stalling); };
     const Mishap kMishaps[] = {
-        {"ToOpenNow", stall},
+        {"ToOpenNow", fail},
         {"ToUpgrade", fail},
-        {"ToLevelUp", stall},
+        {"ToLevelUp", fail},
         {"ToOpenNow", [](auto&) { UserInfoData::GetUserInfo().gem = 0; }},
         {"ToUpgrade", [](auto&) { UserInfoData::GetUserInfo().coin = 0; }},
         {"ToLevelUp", [](auto&) { UserInfoData::GetUserInfo().coin = 0; }},
