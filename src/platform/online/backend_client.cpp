@@ -96,7 +96,8 @@ void BackendClient::Deliver() {
     }
     for (const std::uint64_t id : late) Finish(id, Lost("timed out"));
     for (const auto& notice : lateNotices) App::Current().Run(notice);
-    if (isReachable && !isDisconnected) {
+    // While the login is renewed, what was refused for an old one waits for the new.
+    if (isReachable && !isDisconnected && !isRenewingLogin) {
         for (auto& [id, request] : pending) {
             if (!request.wasPosted && request.call.isKeptUntilAnswered && request.nextTry <= now)
                 Post(id, request);
