@@ -122,16 +122,21 @@ TEST(PlayerName, IsTrimmedCutToLengthAndKeptAsTyped) {
     test::ExpectModelMatchesBackend(game.phone);
 }
 
-TEST(PlayerName, OfTwoCharactersIsNotSent) {
+TEST(PlayerName, OfTwoCharactersIsNotSentAndLightsUpTheRuleUntilTypedOn) {
     test::MenuApp game;
     game.Start();
     TypeName(game.player, " 將軍 ");
+    const auto* rule = game.player.WaitFor("NamePage/Rule").GetComponent<ui::Label>();
+    const Color calm = rule->color;
     const int sent = game.server->CountOf("ChangeUserName");
     game.player.Tap("NamePage/Ok");
     game.phone.RunFor(1);
 
     EXPECT_EQ(game.server->CountOf("ChangeUserName"), sent);
     EXPECT_TRUE(game.player.Sees("NamePage"));
+    EXPECT_NE(rule->color, calm);
+    game.player.Type("x");
+    EXPECT_EQ(rule->color, calm);
 }
 
 TEST(PlayerName, ReachesTheModelWhenTheMenuHasGoneMeanwhile) {
