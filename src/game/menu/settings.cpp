@@ -1,11 +1,15 @@
 // The settings page, the name and language pages behind it, and the rating prompt.
 
+#include <optional>
+
 #include "engine/online/web_client.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/system/app_platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/tweens.h"
 #include "engine/ui/utf8.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
@@ -132,21 +136,35 @@ public:
     static void Describe(Fields<ChangeNameManager>& fields) {
         fields.Add("inputField", &ChangeNameManager::inputField).Required();
         fields.Add("okButton", &ChangeNameManager::okButton).Required();
+        fields.Add("rule", &ChangeNameManager::rule).Required();
+        fields.Add("brokenRuleColor", &ChangeNameManager::brokenRuleColor);
         fields.Action("ClosePage", &ChangeNameManager::ClosePage);
         fields.Needs<ui::Popup>();
     }
 
 private:
-    void Start() override { okButton->clicked.Subscribe(*this, &ChangeNameManager::ChangeName); }
+    void Start() override {
+        ruleColor = rule->color;
+        okButton->clicked.Subscribe(*this, &ChangeNameManager::ChangeName);
+        inputField->changed.Subscribe(*this, &ChangeNameManager::KeepRule);
+    }
 
     void OnEnable() override {
         inputField->SetText(UserInfoData::name());
         inputField->Focus();
+        if (ruleColor) rule->color = *ruleColor;
     }
 
     void ChangeName() {
         const std::u32string typed = Trimmed(inputField->Text());
-        if (typed.size() < kShortestName || DrawsNothing(typed)) return;
+        // A name too short, or one that draws nothing, goes nowhere: the rule that it breaks lights
+        // up, and the typing goes on.
+        if (typed.size() < kShortestName || DrawsNothing(typed)) {
+            rule->color = brokenRuleColor;
+            if (auto* bump = rule->GetComponent<ui::Bump>()) bump->Play();
+            inputField->Focus();
+            return;
+        }
         const std::string name = ui::EncodeUtf8(typed);
         // The model owns the answer, because the player may have left the menu by then.
         framework::BackendRequest::Event("ChangeUserName")
@@ -170,10 +188,17 @@ private:
         UserInfoManager::instance()->UpdateUserInfo();
     }
 
+    void KeepRule(const std::string&) {
+        if (ruleColor) rule->color = *ruleColor;
+    }
+
     void ClosePage() { GetComponent<ui::Popup>()->Close(); }
 
     Ref<ui::TextInput> inputField;
     Ref<ui::Button> okButton;
+    Ref<ui::Label> rule;
+    Color brokenRuleColor = Color::Rgb(0xef4b4b);
+    std::optional<Color> ruleColor;
 };
 
 /// The list of languages. Choosing one restarts the app, so that every text is made anew.

@@ -319,6 +319,21 @@ TEST_F(Shop, ACardVideoIsPaidOnceThoughItsReportsAnswerIsLostOrTheReportIsRefuse
     server->intercept = {};
 }
 
+TEST_F(Shop, ACardVideoLeftUnpaidGivesTheButtonBackAndSaysWhy) {
+    player->Tap("AdCards/Slot1");
+    for (const char* way : {"RewardedAdSheet/Skip", "RewardedAdSheet/Fail"}) {
+        player->Tap("AdCardPage/Watch");
+        player->Tap(way);
+        player->WaitFor("Toast", 1);
+        EXPECT_EQ(player->TextOf("Toast/Message"), "Watch the video to the end to earn the cards");
+    }
+    player->Tap("AdCardPage/Watch");
+    WatchVideo();
+    phone->RunFor(4);
+    EXPECT_EQ(CopiesOwned(), 2);
+    ExpectModelMatchesBackend(*phone);
+}
+
 TEST_F(Shop, ACardVideosRewardArrivesThoughABattleStarts) {
     player->Tap("AdCards/Slot2");
     player->Tap("AdCardPage/Watch");

@@ -114,10 +114,23 @@ private:
                                       RewardVideoManager::instance()->IsRewardCardReady();
     }
 
+    void Start() override {
+        RewardVideoManager::instance()->ready.Subscribe(*this,
+                                                        &WatchAdCardItemPage::UpdateFreeButton);
+    }
+
     void OnFreeButtonClick() {
         buyCardButton->interactable = false;
         const Reward reward{watchAdCardItem->Slot(), watchAdCardItem, this};
-        RewardVideoManager::instance()->ShowRewardCardVideo([reward] { AdFinished(reward); });
+        RewardVideoManager::instance()->ShowRewardCardVideo(
+            [reward] { AdFinished(reward); }, WhileAlive(*this, [this] { ClosedUnpaid(); }));
+    }
+
+    /// The button comes back with the next video, and the player learns why nothing came.
+    void ClosedUnpaid() {
+        UpdateFreeButton();
+        MainMessageManager::instance()->ShowMessage(
+            framework::LocalizationManager::GetLocalizedValue("ad_cards_unpaid"));
     }
 
     static void AdFinished(const Reward& reward) {
