@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "server/backend/battle_book.h"
+#include "server/rooms/battle_book.h"
 #include "server/rooms/lobby_filter.h"
 #include "server/util/dice.h"
 #include "server/util/json.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "server/backend/battle_judge.h"
+#include "server/rooms/battle_judge.h"
 
 namespace zq::server {
 

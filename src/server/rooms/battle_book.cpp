@@ -1,4 +1,4 @@
-#include "server/backend/battle_book.h"
+#include "server/rooms/battle_book.h"
 
 #include <fmt/core.h>
 
