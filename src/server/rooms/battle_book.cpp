@@ -40,7 +40,7 @@ void BattleBook::Forget() {
     while (!byAge.empty() && byAge.front().first < oldest) {
         const auto found = battles.find(byAge.front().second);
         if (found != battles.end()) {
-            allCallBytes -= found->second.callBytes;
+            Unrecord(found->second);
             for (const Seat& seat : found->second.seats) {
                 const auto seated = seatedIn.find(seat.player);
                 if (seated != seatedIn.end() && seated->second == found->first)
@@ -97,14 +97,18 @@ void BattleBook::Record(const std::string& id, int seat, const std::string& name
     if (battle->callBytes + bytes > kMostCallBytes || allCallBytes + bytes > kAllCallBytes) {
         // A battle that cannot be replayed whole cannot be judged.
         battle->isCut = true;
-        allCallBytes -= battle->callBytes;
-        battle->callBytes = 0;
-        battle->calls = {};
+        Unrecord(*battle);
         return;
     }
     battle->calls.push_back({seat, name, args});
     battle->callBytes += bytes;
     allCallBytes += bytes;
+}
+
+void BattleBook::Unrecord(Battle& battle) {
+    allCallBytes -= battle.callBytes;
+    battle.callBytes = 0;
+    battle.calls = {};
 }
 
 void BattleBook::Drop(const std::string& id, int seat) {
@@ -226,6 +230,8 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
+    // Once both results are settled, nobody will ask the judge about the battle.
+    if (other.isSettled) Unrecord(*battle);
     if (!claim.IsWin()) return {true};
     if (mine.isDropped) return {false, "the room dropped this player from the battle"};
     // A dropped player's word counts for nothing.

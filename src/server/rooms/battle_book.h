@@ -119,6 +119,7 @@ private:
     };
 
     std::string NewId(char kind);
+    void Unrecord(Battle& battle);
     void Forget();
     Battle* Find(const std::string& battle);
     const Battle* Find(const std::string& battle) const;
