@@ -17,7 +17,6 @@
 #include "game/net/start_game_photon_view.h"
 #include "platform/headless/finger.h"
 #include "platform/headless/simulated_server.h"
-#include "server/rooms/room_hub.h"
 #include "tests/support/test_app.h"
 #include "tools/duel/phone_pair.h"
 
@@ -307,11 +306,8 @@ TEST(Waiting, NeverOnceTheRoomSaysThatTheOpponentHasGone) {
     phones.RunFor(2);
     ASSERT_TRUE(phones[0].Ask(match::ArmyTimeManager::instance)->IsWaiting());
 
-    // A lost connection is no leave: only the room's patience running out is.
     phones.Server().Cut(3);
     phones.RunFor(3);
-    EXPECT_TRUE(phones[0].Ask(match::ArmyTimeManager::instance)->IsWaiting());
-    phones.RunFor(float(server::RoomHub::kPatienceMs) / 1000);
     EXPECT_FALSE(phones[0].Ask(match::ArmyTimeManager::instance)->IsWaiting());
     EXPECT_GT(Phones::ClockOf(phones[0]), 16);
     EXPECT_NE(Shown<Component>(phones[0], "OpponentLeftToast"), nullptr);
