@@ -131,7 +131,8 @@ TEST_F(BattleResults, TwoClaimsOfARoomBattleAreBothPaidOnlyWhenBothCanBeTrue) {
         {"a win and its loss", 3, 0, 0, 3, true, true},
         {"one draw", 1, 1, 1, 1, true, true},
         {"two wins", 3, 0, 3, 0, true, false},
-        {"a win and a loss of another score", 3, 1, 0, 3, true, true},
+        {"a win, then a loss of another score", 3, 1, 0, 3, true, true},
+        {"a loss, then a win of another score", 0, 3, 3, 1, true, false},
     };
     for (const auto& row : cases) {
         auto [a, b] = RoomBattle();

@@ -154,9 +154,11 @@ std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::stri
     mine.claim = claim;
     mine.claimedAt = clock();
     const Seat& other = battle->seats[1 - seat];
-    if (other.claim && *other.claim != claim.Mirrored() && !other.isSettled && !other.isDropped &&
-        !mine.isDropped)
+    // Two results that cannot both be true, one of them a win still to be paid or refused.
+    if (other.claim && *other.claim != claim.Mirrored() && !other.isDropped && !mine.isDropped &&
+        (claim.IsWin() || (other.claim->IsWin() && !other.isSettled))) {
         AskJudge(id, *battle);
+    }
     if (IsSettleable(*battle, seat)) return std::nullopt;
     return battle->verdict == Verdict::kAsked ? kJudgeMs : kOtherClaimMs;
 }
@@ -250,8 +252,7 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (other.isPaidWin) return {false, "the other player's win of this battle was already paid"};
     if (other.claim->IsWin())
         return {false, "both players claimed this battle, and it could not be replayed"};
-    mine.isPaidWin = true;
-    return {true};
+    return {false, "the other player's result disagrees, and the battle could not be replayed"};
 }
 
 std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
