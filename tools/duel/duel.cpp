@@ -69,11 +69,10 @@ void Duel::NoteLeap(int index) {
 void Duel::OnStep(int index) {
     Side& side = sides[index];
     side.steps = ArmyTimeManager::instance()->StepCount();
-    if (side.firstStep < 0) side.firstStep = phones.Now();
-    if (!side.isOver && GameOverManager::instance()->IsGameOver()) {
-        side.over = phones.Now();
-        side.clockAtOver = ArmyTimeManager::instance()->GetTimeSinceLevelLoad().ToFloat();
-    }
+    const Micros startAt =
+        phones.Now() - ToMicros(ArmyTimeManager::instance()->GetTimeSinceLevelLoad().ToFloat());
+    if (!side.startedAt) side.startedAt = startAt;
+    if (!side.isOver) side.endedAt = startAt;
     side.isOver = GameOverManager::instance()->IsGameOver();
     if (keepsTraces) AppendTrace(side.steps, outcome.traces[index]);
     if (index == 0 && outcome.firstFallStep == 0 && FallenTowers() > 0) {
@@ -117,10 +116,9 @@ void Duel::Conclude() {
         Phone& phone = phones[index];
         const ArmyTimeManager* clock = phone.Ask(ArmyTimeManager::instance);
         outcome.waited[index] = clock ? phone.Ask([clock] { return clock->SecondsWaited(); }) : 0;
-        const Micros firstStart = std::min(a.firstStep, b.firstStep);
-        if (sides[index].isOver && firstStart >= 0) {
+        if (a.startedAt && b.startedAt && sides[index].isOver) {
             outcome.lost[index] =
-                ToSeconds(sides[index].over - firstStart) - sides[index].clockAtOver;
+                ToSeconds(sides[index].endedAt - std::min(*a.startedAt, *b.startedAt));
         }
         outcome.warnings[index] = phone.Log().warnings;
         for (const std::string& warning : phone.Log().firstWarnings) {

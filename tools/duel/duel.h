@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "tools/duel/phone_pair.h"
 #include "tools/duel/scripted_player.h"
@@ -59,9 +60,10 @@ private:
         bool isOver = false;
         int steps = 0;
         float clock = 0;  ///< After the last frame.
-        Micros firstStep = -1;
-        Micros over = 0;
-        float clockAtOver = 0;
+        /// The real instants at which the clock would have read 0 had it always kept pace: as its
+        /// first step tells, and as its last.
+        std::optional<Micros> startedAt;
+        Micros endedAt = 0;
         /// By step. A phone whose start instant has passed when its battle scene comes in may run
         /// its first steps before they can be watched.
         std::deque<std::pair<int, Snapshot>> uncompared;
