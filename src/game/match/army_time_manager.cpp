@@ -36,6 +36,11 @@ void ArmyTimeManager::Start() {
     };
 }
 
+// A battle left before its end has nothing to keep pace with either.
+void ArmyTimeManager::OnDestroy() {
+    if (!isGameOver) App::Current().ForgoHeldTime();
+}
+
 bool ArmyTimeManager::MustWait() const {
     return MustWaitFor(timeSinceLevelLoad + units::MyTime::decimalFixedDeltaTime);
 }

@@ -41,6 +41,7 @@ public:
 
 private:
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
     /// With all that follows it before the next.
     void RunStep();

@@ -188,8 +188,8 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
 bool GameManager::IsOver() { return GameOverManager::instance()->IsGameOver(); }
 
 void GameManager::DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy) {
-    if (IsOver())
-        return;  // The other phone may play on for a moment, and this one has no use for it.
+    // The other phone may play on for a moment, and this one has no use for it.
+    if (IsOver()) return;
     if (const std::string_view fault = FaultOf(deploy, PresentTimeAfterStart()); !fault.empty()) {
         return Log::Warning("Dropped a deploy of the opponent: {}", fault);
     }
