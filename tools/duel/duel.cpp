@@ -14,6 +14,8 @@ constexpr Micros kLongestDuel = 1800 * kMicrosPerSecond;
 /// Until the back-end has answered and the result page is up, so that their errors count too.
 constexpr float kSecondsAfterGameOver = 3;
 constexpr int kTowers = 6;
+/// A leap in the opening belongs to the start, whose steps are settled apart.
+constexpr float kLeapsCountFrom = 10;
 
 int FallenTowers() {
     const GameOverManager& referee = *GameOverManager::instance();
@@ -39,6 +41,7 @@ Outcome Duel::Play() {
 bool Duel::RunFrame() {
     const int index = phones.RunFrame();
     if (!sides[index].isWatched) Watch(index);
+    if (sides[index].isWatched) NoteLeap(index);
     sides[index].player.Act();
     if (afterFrame) afterFrame();
     return !(sides[0].isOver && sides[1].isOver) && phones.Now() < kLongestDuel;
@@ -53,9 +56,23 @@ void Duel::Watch(int index) {
     ArmyTimeManager::instance()->OnStepFinished.Subscribe(app, [this, index] { OnStep(index); });
 }
 
+void Duel::NoteLeap(int index) {
+    Side& side = sides[index];
+    if (side.isOver) return;
+    const float clock = phones[index].Ask(
+        [] { return ArmyTimeManager::instance()->GetTimeSinceLevelLoad().ToFloat(); });
+    const float before = std::exchange(side.clock, clock);
+    if (before < kLeapsCountFrom || phones.HasJustHadMishap()) return;
+    outcome.leap[index] = std::max(outcome.leap[index], clock - before);
+}
+
 void Duel::OnStep(int index) {
     Side& side = sides[index];
     side.steps = ArmyTimeManager::instance()->StepCount();
+    const Micros startAt =
+        phones.Now() - ToMicros(ArmyTimeManager::instance()->GetTimeSinceLevelLoad().ToFloat());
+    if (!side.startedAt) side.startedAt = startAt;
+    if (!side.isOver) side.endedAt = startAt;
     side.isOver = GameOverManager::instance()->IsGameOver();
     if (keepsTraces) AppendTrace(side.steps, outcome.traces[index]);
     if (index == 0 && outcome.firstFallStep == 0 && FallenTowers() > 0) {
@@ -99,6 +116,14 @@ void Duel::Conclude() {
         Phone& phone = phones[index];
         const ArmyTimeManager* clock = phone.Ask(ArmyTimeManager::instance);
         outcome.waited[index] = clock ? phone.Ask([clock] { return clock->SecondsWaited(); }) : 0;
+        if (a.startedAt && b.startedAt && sides[index].isOver) {
+            outcome.lost[index] =
+                ToSeconds(sides[index].endedAt - std::min(*a.startedAt, *b.startedAt));
+        }
+        outcome.warnings[index] = phone.Log().warnings;
+        for (const std::string& warning : phone.Log().firstWarnings) {
+            outcome.firstWarnings.push_back(fmt::format("{}: {}", "ab"[index], warning));
+        }
         outcome.decks[index] = phone.deck;
         outcome.generals[index] = phone.general;
         for (const std::string& error : phone.Log().errors) outcome.errors.push_back(error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "tools/duel/phone_pair.h"
 #include "tools/duel/scripted_player.h"
@@ -21,7 +22,14 @@ struct Outcome {
     int firstFallStep = 0;  ///< 0 when no tower fell.
     /// For how long each phone's battle stood still, waiting for the other, in real seconds.
     std::array<float, 2> waited{};
-    float seconds = 0;  ///< From the meeting to the end, in real time.
+    /// How far each phone's battle fell behind the first start, in real seconds, at game over.
+    std::array<float, 2> lost{};
+    /// The most match time that one frame of each phone ran, leaving out the first ten seconds
+    /// and the second after each hold or stall.
+    std::array<float, 2> leap{};
+    std::array<int, 2> warnings{};
+    std::vector<std::string> firstWarnings;  ///< The first few of each phone, by its letter.
+    float seconds = 0;                       ///< From the meeting to the end, in real time.
     std::vector<std::string> errors;
     std::array<std::vector<std::string>, 2> decks;
     std::array<std::string, 2> generals;
@@ -51,6 +59,11 @@ private:
         bool isWatched = false;
         bool isOver = false;
         int steps = 0;
+        float clock = 0;  ///< After the last frame.
+        /// The real instants at which the clock would have read 0 had it always kept pace: as its
+        /// first step tells, and as its last.
+        std::optional<Micros> startedAt;
+        Micros endedAt = 0;
         /// By step. A phone whose start instant has passed when its battle scene comes in may run
         /// its first steps before they can be watched.
         std::deque<std::pair<int, Snapshot>> uncompared;
@@ -58,6 +71,7 @@ private:
 
     void Watch(int index);
     void OnStep(int index);
+    void NoteLeap(int index);
     void Compare();
     void Conclude();
 

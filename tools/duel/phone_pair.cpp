@@ -117,9 +117,9 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
     if (conditions.oneWay > 0) {
         server->extraDelay[2 * seed + chance.Range(0, 2)] = Micros{1000} * conditions.oneWay;
     }
-    if (conditions.hold > 0) {
-        server->hold = [seed, holds = DrawMishaps(chance, conditions.hold)](
-                           std::uint64_t phone, bool toServer, Micros arrival) {
+    holds = DrawMishaps(chance, conditions.hold);
+    if (!holds.empty()) {
+        server->hold = [seed, holds = holds](std::uint64_t phone, bool toServer, Micros arrival) {
             return After(holds, int(phone - 2 * seed), toServer ? 1 : 2, arrival);
         };
     }
@@ -203,5 +203,13 @@ void PhonePair::RunUntil(std::string_view awaited, const std::function<bool()>& 
 }
 
 Micros PhonePair::Now() const { return server->time->now; }
+
+bool PhonePair::HasJustHadMishap() const {
+    const Micros now = Now();
+    const auto isJustOver = [now](const Mishap& mishap) {
+        return mishap.end <= now && now < mishap.end + kMicrosPerSecond;
+    };
+    return std::ranges::any_of(holds, isJustOver) || std::ranges::any_of(stalls, isJustOver);
+}
 
 }  // namespace zq::duel

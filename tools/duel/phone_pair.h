@@ -78,9 +78,12 @@ public:
     Phone& Guest() { return *phones[1 - master]; }
     headless::SimulatedServer& Server() { return *server; }
     Micros Now() const;
+    /// Whether a hold or a stall, of either phone, has ended less than a second ago.
+    bool HasJustHadMishap() const;
 
 private:
     Random random;
+    std::vector<Mishap> holds;
     std::vector<Mishap> stalls;
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;

@@ -69,12 +69,15 @@ std::string JsonLine(const Outcome& outcome) {
         return fmt::format(R"(["{}"])", fmt::join(names, R"(",")"));
     };
     return fmt::format(R"({{"seed":{},"agreed":{},"steps":{},"winner":"{}","towersFallen":{},)"
-                       R"("firstFallStep":{},"waited":[{:.2f},{:.2f}],"seconds":{:.1f},)"
-                       R"("errors":{},"decks":[{},{}],"generals":{}}})",
+                       R"("firstFallStep":{},"waited":[{:.2f},{:.2f}],"lost":[{:.2f},{:.2f}],)"
+                       R"("leap":[{:.2f},{:.2f}],"seconds":{:.1f},"errors":{},)"
+                       R"("warnings":[{},{}],"decks":[{},{}],"generals":{}}})",
                        outcome.seed, outcome.Agreed(), outcome.steps, outcome.winner,
                        outcome.towersFallen, outcome.firstFallStep, outcome.waited[0],
-                       outcome.waited[1], outcome.seconds, outcome.errors.size(),
-                       list(outcome.decks[0]), list(outcome.decks[1]), list(outcome.generals));
+                       outcome.waited[1], outcome.lost[0], outcome.lost[1], outcome.leap[0],
+                       outcome.leap[1], outcome.seconds, outcome.errors.size(), outcome.warnings[0],
+                       outcome.warnings[1], list(outcome.decks[0]), list(outcome.decks[1]),
+                       list(outcome.generals));
 }
 
 /// Shares the matches among threads, and reports them in the order of their seeds.
@@ -127,6 +130,9 @@ private:
             fmt::print("{}\n", JsonLine(next));
             std::fflush(stdout);
             if (!next.errors.empty()) Log::Error("seed {}: {}", next.seed, next.errors.front());
+            for (const std::string& warning : next.firstWarnings) {
+                Log::Warning("seed {}: {}", next.seed, warning);
+            }
             if (next.Agreed()) continue;
             Log::Error("seed {}: the phones differ at {}", next.seed, next.difference);
             if (exitCode == 0) exitCode = kExitDifference;

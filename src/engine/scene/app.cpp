@@ -10,6 +10,11 @@ namespace {
 
 thread_local App* running = nullptr;
 
+/// Held time is made up at most this much faster than time passes, and by no more than this in one
+/// frame.
+constexpr int kMadeUpPerSecond = 1;
+constexpr Micros kMostMadeUpInFrame = 100'000;
+
 void SetRunning(App* app) {
     running = app;
     SetCurrentPlatform(app ? &app->GetPlatform() : nullptr);
@@ -67,6 +72,9 @@ void App::RunFrame() {
     frameSeconds = ToSeconds(elapsed);
     world->scheduler.BeginFrame(now);
     frameEnd += elapsed;
+    const Micros madeUp = std::min({spread, elapsed * kMadeUpPerSecond, kMostMadeUpInFrame});
+    spread -= madeUp;
+    hastened = std::max(Micros{0}, hastened - madeUp);
     AdvanceToFrameEnd();
 
     ForEachSystem(&System::HandleInput);
@@ -96,22 +104,36 @@ void App::Run(const std::function<void()>& callback) {
     --callbackDepth;
 }
 
+void App::Hasten(Micros span) {
+    frameEnd += span;
+    spread += span;
+    hastened += span;
+}
+
+void App::ForgoHeldTime() {
+    frameEnd -= spread - hastened;
+    spread = hastened;
+}
+
+// A fixed step that hastens moves the frame's end and what is spread alike, so the end that this
+// frame runs to stays where it was.
 void App::AdvanceToFrameEnd() {
     Scheduler& scheduler = world->scheduler;
-    while (std::min(nextStep, scheduler.NextDue()) <= frameEnd) {
+    while (std::min(nextStep, scheduler.NextDue()) <= frameEnd - spread) {
         if (nextStep > scheduler.NextDue()) {
             Run([&] { scheduler.RunNext(); });
         } else if (holdsTime && holdsTime()) {
             // What is due at the step itself comes after it, and waits too.
             scheduler.AdvanceTo(nextStep);
             world->step.fraction = 1;
+            spread = frameEnd - nextStep;
             return;
         } else {
             RunFixedStep();
         }
     }
-    scheduler.AdvanceTo(frameEnd);
-    world->step.fraction = 1 - float(nextStep - frameEnd) / Time::kFixedStep;
+    scheduler.AdvanceTo(frameEnd - spread);
+    world->step.fraction = 1 - float(nextStep - (frameEnd - spread)) / Time::kFixedStep;
 }
 
 void App::RunFixedStep() {

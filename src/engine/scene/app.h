@@ -65,9 +65,14 @@ public:
     /// How far engine time is behind the present. After a slow frame that is much, until all that
     /// fell due meanwhile has run.
     Micros Backlog() const;
-    /// For a fixed step to call: the frame goes on for `span` more of engine time, with all that
-    /// falls due in it.
-    void Hasten(Micros span) { frameEnd += span; }
+    /// For a fixed step to call: engine time is to run `span` further than the present, made up
+    /// as time that was held is.
+    void Hasten(Micros span);
+    /// How far engine time is behind the present because it was held, less what has been made up
+    /// since.
+    Micros HeldBack() const { return spread - hastened; }
+    /// Engine time gives up what it is behind for having been held: it is not made up.
+    void ForgoHeldTime();
 
     template <class T>
     T& GetSystem() {
@@ -82,8 +87,8 @@ public:
     float timeScale = 1;
     /// Asked before each fixed step. While it answers true, engine time stands still before that
     /// step, and nothing that falls due from then on runs; frames, input and drawing go on. Unlike
-    /// a time scale of 0 it loses no time: once it answers false, what fell due meanwhile runs as
-    /// after a slow frame.
+    /// a time scale of 0 it loses no time: once it answers false, what fell due meanwhile is made
+    /// up, in order, at most as fast again as time passes, so that nothing runs by leaps.
     std::function<bool()> holdsTime;
 
 private:
@@ -107,6 +112,9 @@ private:
     Micros lastFrame;     ///< On the monotonic clock.
     Micros frameEnd = 0;  ///< The same instant in engine time.
     Micros nextStep;      ///< In engine time.
+    /// Of the time by which engine time is behind the present, what is made up bit by bit.
+    Micros spread = 0;
+    Micros hastened = 0;  ///< Of that, what a fixed step asked for.
     float frameSeconds = 0;
     int callbackDepth = 0;
 };

@@ -19,9 +19,6 @@ constexpr int kMostCatchUpSteps = 250;
 constexpr float kSecondsUntilReset = 1;
 constexpr Micros kSlowFrame = 100'000;
 
-/// A phone that hears the other late waits a frame now and then, which no eye sees.
-constexpr Micros kShortestStill = 100'000;
-
 Micros RealNow() { return GetDevice<Clock>().Monotonic(); }
 
 }  // namespace
@@ -39,6 +36,11 @@ void ArmyTimeManager::Start() {
     };
 }
 
+// A battle left before its end has nothing to keep pace with either.
+void ArmyTimeManager::OnDestroy() {
+    if (!isGameOver) App::Current().ForgoHeldTime();
+}
+
 bool ArmyTimeManager::MustWait() const {
     return MustWaitFor(timeSinceLevelLoad + units::MyTime::decimalFixedDeltaTime);
 }
@@ -53,11 +55,7 @@ bool ArmyTimeManager::MustWaitFor(Decimal stepTime) const {
 void ArmyTimeManager::NoteWait(bool waits) {
     if (waits == isWaiting) return;
     isWaiting = waits;
-    if (waits) {
-        waitBegan = RealNow();
-    } else if (const Micros wait = RealNow() - waitBegan; wait >= kShortestStill) {
-        waitedBefore += wait;
-    }
+    if (waits) waitBegan = RealNow();
 }
 
 float ArmyTimeManager::SecondsWaiting() const {
@@ -65,8 +63,7 @@ float ArmyTimeManager::SecondsWaiting() const {
 }
 
 float ArmyTimeManager::SecondsWaited() const {
-    const float now = SecondsWaiting();
-    return ToSeconds(waitedBefore) + (now >= ToSeconds(kShortestStill) ? now : 0);
+    return ToSeconds(isGameOver ? waitedInMatch : App::Current().HeldBack());
 }
 
 Decimal ArmyTimeManager::PresentTime() const {
@@ -96,28 +93,34 @@ void ArmyTimeManager::SetFixedUpdateExtraExecuteTimes(int extra) {
 void ArmyTimeManager::OnGameOver() {
     if (isGameOver) return;
     isGameOver = true;
+    // Nothing is left to keep pace with: the result need not hurry.
+    waitedInMatch = App::Current().HeldBack();
+    App::Current().ForgoHeldTime();
     Invoke(kSecondsUntilReset, [this] { timeSinceLevelLoad = 0; });
 }
 
 void ArmyTimeManager::FixedUpdate() {
-    while (!isGameOver && GameManager::instance()->GetIsGameStart()) {
-        SimulationStep();
-        // What a step has made starts before the next, whether or not a frame lies between them.
-        Settle();
-        OnStepFinished.Raise();
-        Settle();
-
-        if (fixedUpdateExtraExecuteTimes < 0) return;
-        if (hasPlayStarted) {
-            // Navigation and the rules on engine time have to keep pace, as on the other phone.
-            // Each of those steps asks in turn whether it has to wait.
-            const int steps = std::exchange(fixedUpdateExtraExecuteTimes, -1) + 1;
-            return App::Current().Hasten(steps * Time::kFixedStep);
-        }
-        // The rest of the catch-up follows in the next fixed steps, once the other phone allows.
-        if (MustWait()) return;
-        --fixedUpdateExtraExecuteTimes;
+    if (isGameOver || !GameManager::instance()->GetIsGameStart()) return;
+    RunStep();
+    if (fixedUpdateExtraExecuteTimes < 0) return;
+    if (hasPlayStarted) {
+        // Navigation and the rules on engine time have to keep pace, as on the other phone.
+        // Each of those steps asks in turn whether it has to wait.
+        const int steps = std::exchange(fixedUpdateExtraExecuteTimes, -1) + 1;
+        return App::Current().Hasten(steps * Time::kFixedStep);
     }
+    // The rest of the catch-up follows in the next fixed steps, once the other phone allows.
+    if (MustWait()) return;
+    --fixedUpdateExtraExecuteTimes;
+    if (!isGameOver) RunStep();
+}
+
+void ArmyTimeManager::RunStep() {
+    SimulationStep();
+    // What a step has made starts before the next, whether or not a frame lies between them.
+    Settle();
+    OnStepFinished.Raise();
+    Settle();
 }
 
 void ArmyTimeManager::SimulationStep() {

@@ -17,9 +17,9 @@ public:
     Decimal PresentTime() const;
     int StepCount() const { return fixedUpdateExecuteCount; }
 
-    /// Makes the next fixed step of the engine run `extra` + 2 simulation steps, as long as that
-    /// gains no more than ten seconds. Those that fall after the start of play are whole engine
-    /// steps, in the same frame.
+    /// Makes the clock run `extra` + 1 simulation steps ahead, as long as that gains no more than
+    /// ten seconds. Before play each of the engine's fixed steps runs one of them besides its own;
+    /// the rest are whole engine steps, made up as held time is.
     void SetFixedUpdateExtraExecuteTimes(int extra);
     /// Sets the clock forward without any step; for the determinism test.
     void LeapTo(Decimal time) { timeSinceLevelLoad = time; }
@@ -29,9 +29,10 @@ public:
     /// True while no step may run, because the other phone may still send an input for it. The
     /// match clock and all on engine time stand still meanwhile; presentation goes on.
     bool IsWaiting() const { return isWaiting; }
-    /// For how long the battle has stood still so far, in real seconds: the present wait alone,
-    /// or all of them that lasted a tenth of a second or more.
+    /// For how long the battle has stood still in the present wait, in real seconds.
     float SecondsWaiting() const;
+    /// The real seconds that waiting has cost the battle so far: for how long it stood still, less
+    /// what it has made up since. As it was at game over, once it is over.
     float SecondsWaited() const;
 
     /// After every simulation step, those of a catch-up included, once its new objects have
@@ -40,7 +41,10 @@ public:
 
 private:
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
+    /// With all that follows it before the next.
+    void RunStep();
     void SimulationStep();
     /// Whether the step after this one has to wait for the other phone.
     bool MustWait() const;
@@ -53,8 +57,8 @@ private:
     bool hasPlayStarted = false;
     bool isGameOver = false;
     bool isWaiting = false;
-    Micros waitedBefore = 0;  ///< In real time, on the monotonic clock.
-    Micros waitBegan = 0;
+    Micros waitBegan = 0;  ///< In real time, on the monotonic clock.
+    Micros waitedInMatch = 0;
 };
 
 }  // namespace zq::match

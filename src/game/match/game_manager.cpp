@@ -12,6 +12,7 @@
 #include "game/data/opponent_data_manager.h"
 #include "game/framework/backend_request.h"
 #include "game/match/army_time_manager.h"
+#include "game/match/game_over_manager.h"
 #include "game/match/spend_card_energy_manager.h"
 #include "game/services/ad_manager.h"
 #include "game/services/facebook_manager.h"
@@ -31,6 +32,7 @@ constexpr Decimal kDeployDelay{11, 1};
 /// Above this round trip a deploy is put off further, by all of it but the allowance.
 constexpr Decimal kSlowLatency{5, 1};
 constexpr Decimal kLatencyAllowance{4, 1};
+constexpr Decimal kFixDelay = 1;
 
 /// An opponent's army at this x or below stands in this player's half.
 constexpr float kOwnHalfFrom = -0.6f;
@@ -138,6 +140,19 @@ Decimal GameManager::GetLatencySeconds() const {
     return link ? link->GetLatencySeconds() : Decimal();
 }
 
+Decimal GameManager::DeployLead(Decimal latency) {
+    return latency > kSlowLatency ? kDeployDelay + latency - kLatencyAllowance : kDeployDelay;
+}
+
+Decimal GameManager::FixLead(Decimal latency) { return kFixDelay + latency; }
+
+float GameManager::PromiseInputsFrom(Decimal clock) {
+    const Decimal latency = GetLatencySeconds();
+    const float earliest = (clock + std::min(DeployLead(latency), FixLead(latency))).ToFloat();
+    promised = std::max(promised, earliest);
+    return promised;
+}
+
 Decimal GameManager::TimeAfterStart() const {
     return ArmyTimeManager::instance()->GetTimeSinceLevelLoad() - localStartTime;
 }
@@ -156,6 +171,7 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
     float time = (PresentTimeAfterStart() + kDeployDelay).ToFloat();
     const Decimal latency = GetLatencySeconds();
     if (latency > kSlowLatency) time += (latency - kLatencyAllowance).ToFloat();
+    time = KeepPromise(time);
 
     if (OpponentLink* link = FindInstance<OpponentLink>()) {
         link->SendDeployArmy({cardName, armyLevel, deployPosition, time});
@@ -170,7 +186,11 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
                            .isPlayedCard = true});
 }
 
+bool GameManager::IsOver() { return GameOverManager::instance()->IsGameOver(); }
+
 void GameManager::DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy) {
+    // The other phone may play on for a moment, and this one has no use for it.
+    if (IsOver()) return;
     if (const std::string_view fault = FaultOf(deploy, PresentTimeAfterStart()); !fault.empty()) {
         return Log::Warning("Dropped a deploy of the opponent: {}", fault);
     }
@@ -257,6 +277,7 @@ void GameManager::AddFixRealPositionInfo(std::string_view armyName, Vector3 shif
 }
 
 void GameManager::FixRealPositionDataFromServer(std::span<const FixPositionData> fixes) {
+    if (IsOver()) return;
     for (const FixPositionData& fix : fixes) {
         if (!IsWithin(fix.shiftPosition, kLargestShift) ||
             !IsInMatch(fix.timeAfterStart, PresentTimeAfterStart())) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -62,6 +63,15 @@ public:
     /// The room master's side and then the other: the order in which both phones do everything.
     std::array<PlayerSide, 2> SidesInOrder() const;
     Decimal GetLatencySeconds() const;
+    /// How far ahead of the clock this phone's own inputs fall due, at the round trip `latency`.
+    static Decimal DeployLead(Decimal latency);
+    static Decimal FixLead(Decimal latency);
+    /// The earliest time after the start at which an input that this phone makes from now on,
+    /// with its clock at `clock`, can fall due. It never goes back: an input whose lead has shrunk
+    /// since is put off to it. Told this, the other phone may run every step before it.
+    float PromiseInputsFrom(Decimal clock);
+    /// The time of an own input, put off to the last promise when it would fall before it.
+    float KeepPromise(float timeAfterStart) const { return std::max(timeAfterStart, promised); }
     /// The match clock, counted from the start.
     Decimal TimeAfterStart() const;
     /// The same, with the steps that a slow frame has held up: where the other phone is by now.
@@ -116,12 +126,14 @@ private:
     void Spawn(const DeployInfo& deploy, Decimal time);
     void Apply(const FixRealPositionInfo& fix, Decimal time);
     void ReportLateness(char kind, std::string_view armyName, Decimal lateness);
+    static bool IsOver();
 
     Ref<SceneObject> loadingPage;
 
     bool isMasterClient = true;
     bool isGameStart = false;
     Decimal localStartTime;
+    float promised = 0;
     std::array<units::Towers, 2> towers;
     std::vector<DeployInfo> deployInfos;
     std::vector<DeployInfo> dueDeploys;  ///< Kept between steps for its memory.

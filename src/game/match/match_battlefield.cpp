@@ -15,8 +15,6 @@ namespace {
 using data::ApplicationModel;
 using units::PlayerSide;
 
-constexpr Decimal kFixDelay = 1;
-
 /// The match as the units see it. It keeps nothing of its own and answers from the managers.
 class MatchBattlefield final : public Component, public units::Battlefield {
 public:
@@ -46,7 +44,8 @@ public:
         // A fix that is measured in a step that ran late must still reach the other phone in time.
         const Decimal now = HasOtherPhone() ? game.PresentTimeAfterStart() : game.TimeAfterStart();
         // Both phones make the due time from the very float that travels.
-        const float time = (now + kFixDelay + game.GetLatencySeconds()).ToFloat();
+        const float time =
+            game.KeepPromise((now + GameManager::FixLead(game.GetLatencySeconds())).ToFloat());
         if (HasOtherPhone()) {
             // Debug mode has no such phone after all, and leaves the simulation to itself.
             if (ApplicationModel::instance()->isDebug) return;

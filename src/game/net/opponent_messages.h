@@ -10,14 +10,16 @@
 namespace zq::net {
 
 enum class OpponentOpCode {
-    LatencyPing = 151,              ///< 1: the sender's time stamp.
-    LatencyEcho = 152,              ///< The ping, unchanged.
-    StartTimeFixRequest = 161,      ///< 1: the sender's time stamp.
-    StartTimeFixReply = 162,        ///< The request, and 2: the replier's match clock.
-    GameResultTowerHp = 171,        ///< 1 to 3: the sender's towers; 4 to 6: the others.
-    DeckLevelRequest = 181,         ///< A list of card names.
-    DeckLevelReply = 182,           ///< A list of {1: card name, 2: level}.
-    MatchClock = 191,               ///< 1: the sender's match clock, counted from the start.
+    LatencyPing = 151,          ///< 1: the sender's time stamp.
+    LatencyEcho = 152,          ///< The ping, unchanged.
+    StartTimeFixRequest = 161,  ///< 1: the sender's time stamp.
+    StartTimeFixReply = 162,    ///< The request, and 2: the replier's match clock.
+    GameResultTowerHp = 171,    ///< 1 to 3: the sender's towers; 4 to 6: the others.
+    DeckLevelRequest = 181,     ///< A list of card names.
+    DeckLevelReply = 182,       ///< A list of {1: card name, 2: level}.
+    /// 1: the earliest time after the start at which an input that the sender may still send can
+    /// fall due.
+    MatchClock = 191,
     DeployArmy = 202,               ///< 1: card name, 2: level, 3: position, 4: time.
     FixPosition = 302,              ///< A list of {1: army name, 2: shift, 3: time}.
     Emoji = 800,                    ///< 1: its code.

@@ -34,11 +34,13 @@ constexpr std::int64_t kMatchFoundOffsetMilliseconds = 5000;
 constexpr Micros kReportPeriod = 200'000;
 constexpr Micros kSlowLineReportPeriod = 50'000;
 constexpr int kSlowLineLatency = 1000;
-/// The least time ahead that any input of the other phone carries: a position fix's.
+/// The least time ahead that any input of the other phone carries: a position fix's on a fast
+/// line. It holds before the other phone has promised anything.
 constexpr Decimal kLeastLead = 1;
-/// The other phone waits for this one too, so its clock stays less than `kLeastLead` ahead of this
-/// one's. A report of more than this is no clock of this match.
-constexpr Decimal kMostClockLead{15, 1};
+/// The other phone waits for this one's promise, at most the longest lead (2.2 s) ahead of this
+/// clock, and promises at most that lead beyond its own. A promise further ahead is no promise of
+/// this match.
+constexpr Decimal kMostPromiseLead{45, 1};
 
 RoomService& Rooms() { return GetDevice<RoomService>(); }
 
@@ -200,35 +202,42 @@ void PhotonManager::OnOpponentLeft() {
     }
 }
 
-// Sent last in the frame, after whatever the frame's input sent: each input that follows counts
-// from a clock at least as far on.
+// Sent last in the frame, after whatever the frame's input sent: each input that follows falls
+// due no earlier than this promise.
 void PhotonManager::Update(float /*seconds*/) {
-    if (stepClock == reportedClock || !PlaysAnotherPhone()) return;
+    match::GameManager& game = *match::GameManager::instance();
+    if (!PlaysAnotherPhone() || !game.GetIsGameStart()) return;
     const Micros now = GetDevice<Clock>().Monotonic();
     // Until the first round trip is known, the line may be slow.
     const int latency = LatencyManager::instance()->GetCurrentLatency();
     const bool isSlow = latency == 0 || latency > kSlowLineLatency;
     if (now - lastReport < (isSlow ? kSlowLineReportPeriod : kReportPeriod)) return;
+    const float promise = game.PromiseInputsFrom(stepClock);
+    if (promise == reportedPromise) return;
     lastReport = now;
-    reportedClock = stepClock;
-    SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, stepClock.ToFloat()));
+    reportedPromise = promise;
+    SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, promise));
 }
 
 bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {
     const float* seconds = payload.Find<float>(1);
     if (!seconds) return false;
-    const float latest =
-        (match::GameManager::instance()->PresentTimeAfterStart() + kMostClockLead).ToFloat();
-    const std::string_view fault = !std::isfinite(*seconds) ? "it is no number"
-                                   : *seconds > latest      ? "it lies beyond the match"
-                                   : *seconds < 0 || Decimal(*seconds) < heardClock
-                                       ? "it runs backwards"
-                                       : "";
+    const match::GameManager& game = *match::GameManager::instance();
+    // Nothing waits for it any more.
+    if (match::GameOverManager::instance()->IsGameOver()) return true;
+    // Before this phone's start its clock stands at 0, while the other's may run to the first
+    // time at which an input can fall due.
+    const Decimal from = std::max(game.PresentTimeAfterStart(), game.firstInputTime + kLeastLead);
+    const std::string_view fault =
+        !std::isfinite(*seconds)                           ? "it is no number"
+        : *seconds > (from + kMostPromiseLead).ToFloat()   ? "it lies beyond the match"
+        : *seconds < 0 || Decimal(*seconds) < heardPromise ? "it runs backwards"
+                                                           : "";
     if (!fault.empty()) {
         Log::Warning("Dropped a clock report of the opponent's: {}", fault);
         return true;
     }
-    heardClock = Decimal(*seconds);
+    heardPromise = Decimal(*seconds);
     return true;
 }
 
@@ -238,8 +247,8 @@ bool PhotonManager::MayStillSendInputFor(Decimal timeAfterStart) const {
         Rooms().PlayerCount() < 2) {
         return false;
     }
-    const Decimal heard = std::max(heardClock, match::GameManager::instance()->firstInputTime);
-    return timeAfterStart >= heard + kLeastLead;
+    const Decimal firstDue = match::GameManager::instance()->firstInputTime + kLeastLead;
+    return timeAfterStart >= std::max(heardPromise, firstDue);
 }
 
 bool PhotonManager::IsMasterClient() const { return !Rooms().InRoom() || Rooms().IsMasterClient(); }

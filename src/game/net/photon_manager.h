@@ -42,7 +42,8 @@ public:
 private:
     void OnRegister() override;
     void Start() override;
-    /// Tells the other phone, a few times a second, how far the match clock has run.
+    /// Tells the other phone, a few times a second, how soon an input that this phone may still
+    /// send can fall due.
     void Update(float seconds) override;
     bool ReceiveOpponentClock(const online::Payload& payload);
     void Receive(const online::RemoteCall& call);
@@ -51,10 +52,10 @@ private:
     bool AnswerDeckLevelRequest(const online::Payload& request);
     void OnOpponentLeft();
 
-    /// All that the other phone sent before its clock read this has come in.
-    Decimal heardClock;
+    /// No input of the other phone's that has not come in can fall due before this.
+    Decimal heardPromise;
     Decimal stepClock;  ///< That of the last step, counted from the start.
-    Decimal reportedClock;
+    float reportedPromise = 0;
     Micros lastReport = 0;  ///< On the monotonic clock.
 };
 

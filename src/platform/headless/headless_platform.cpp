@@ -13,6 +13,7 @@ namespace zq::headless {
 namespace {
 
 constexpr std::size_t kLinesKept = 2000;
+constexpr int kWarningsKept = 10;
 
 }  // namespace
 
@@ -20,6 +21,7 @@ void RecordedLog::Write(LogLevel level, std::string_view line) {
     if (lines.size() >= 2 * kLinesKept) lines.erase(lines.begin(), lines.end() - kLinesKept);
     lines.emplace_back(line);
     if (level == LogLevel::Error) errors.emplace_back(line);
+    if (level == LogLevel::Warning && ++warnings <= kWarningsKept) firstWarnings.emplace_back(line);
     if (echo) Log::ToStandardError(level, line);
 }
 

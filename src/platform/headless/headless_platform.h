@@ -50,7 +50,9 @@ public:
 
     std::vector<std::string> lines;  ///< The oldest are dropped, so that a long run stays small.
     std::vector<std::string> errors;
-    bool echo = false;  ///< Also write to standard error.
+    int warnings = 0;
+    std::vector<std::string> firstWarnings;  ///< Only the first few, as a fuzzed phone has many.
+    bool echo = false;                       ///< Also write to standard error.
 };
 
 struct HeadlessOptions {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <ranges>
+
 #include "engine/animation/animator.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
@@ -166,6 +168,19 @@ Juggling:
         EXPECT_THAT(std::vector(lines.begin() + long(before), lines.end()),
                     testing::Each(testing::Not(HasSubstr("step"))));
         EXPECT_GT(asked, framesPerSecond / 2);
+        // The second that was held is made up over the next ones, at most as fast again.
+        for (const Micros end =
+                 phone.app.GetPlatform().Get<Clock>().Monotonic() + 2 * kMicrosPerSecond;
+             phone.app.GetPlatform().Get<Clock>().Monotonic() < end;) {
+            const std::size_t lines = Diary::instance()->Peek().size();
+            phone.RunFrame();
+            const auto ran = std::ranges::count_if(
+                Diary::instance()->Peek() | std::views::drop(lines),
+                [](const std::string& line) { return line.ends_with(" step"); });
+            EXPECT_LE(ran, 2 * (kMicrosPerSecond / framesPerSecond) / Time::kFixedStep + 2);
+        }
+        EXPECT_EQ(phone.app.HeldBack(), 0);
+        return Diary::Take();
     }
     phone.RunFor(pause == Break::None ? 2 : 1);
     return Diary::Take();
@@ -187,7 +202,10 @@ TEST(App, ThingsFallDueInOneOrderAtAnyFrameRate) {
 TEST(App, TimeThatIsHeldIsNotLostButRunsInTheSameOrderOnceLetGo) {
     const auto expected = JuggleForThreeSeconds(25);
     for (const int rate : {7, 30, 144}) {
-        EXPECT_EQ(JuggleForThreeSeconds(rate, Break::Hold), expected) << rate;
+        std::vector<std::string> lines = JuggleForThreeSeconds(rate, Break::Hold);
+        ASSERT_GE(lines.size(), expected.size()) << rate;
+        lines.resize(expected.size());
+        EXPECT_EQ(lines, expected) << rate;
     }
 }
 

@@ -64,14 +64,19 @@ TEST_F(Simulation, TheClockWaitsForTheAgreedInstantAndThenRunsTwoSteps) {
     EXPECT_EQ(battle->player.TextOf("VersusPage/Opponent/Details/Name"), "Grace");
 }
 
-TEST_F(Simulation, ACatchUpRunsExtraStepsButNeverMoreThanTenSeconds) {
+TEST_F(Simulation, ACatchUpRunsExtraStepsBitByBitButNeverMoreThanTenSeconds) {
     Begin();
     battle->RunUntilClock(1);
-    for (const auto& [request, gain] :
-         {std::pair{3, Decimal(20, 2)}, {1 << 30, Decimal(1004, 2)}}) {
+    // The second outlasts the intro, and goes on in whole engine steps.
+    for (const auto& [request, frames, gain] :
+         {std::tuple{3, 4, Decimal(32, 2)}, {1 << 30, 300, Decimal(2200, 2)}}) {
         const Decimal before = battle->Clock();
         ArmyTimeManager::instance()->SetFixedUpdateExtraExecuteTimes(request);
-        phone.RunFrame();
+        for (int frame = 0; frame < frames; ++frame) {
+            const Decimal last = battle->Clock();
+            phone.RunFrame();
+            ASSERT_LE(battle->Clock() - last, Decimal(8, 2)) << frame;
+        }
         EXPECT_EQ(battle->Clock() - before, gain);
     }
 }

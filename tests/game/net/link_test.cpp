@@ -236,9 +236,9 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
     ASSERT_TRUE(waiting());
     const float stopped = Phones::ClockOf(held);
     const float stoppedEnergy = energy();
-    // At most a second past the last report that came, which is up to a fifth of a second old.
-    EXPECT_GE(stopped, clock + 0.7f);
-    EXPECT_LE(stopped, clock + 1.04f);
+    // Just short of the last promise that came, 1.1 s past a clock up to a fifth of a second old.
+    EXPECT_GE(stopped, clock + 0.8f);
+    EXPECT_LE(stopped, clock + 1.14f);
     phones.RunFor(1.5f);
     EXPECT_EQ(Phones::ClockOf(held), stopped);
     EXPECT_EQ(energy(), stoppedEnergy);
@@ -250,14 +250,57 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
     // The other phone hears the held one's clock stand still, and waits too.
     EXPECT_TRUE(phones[1].Ask(match::ArmyTimeManager::instance)->IsWaiting());
 
-    phones.RunFor(1.5f);
+    const auto waited = [&] {
+        return held.Ask([] { return match::ArmyTimeManager::instance()->SecondsWaited(); });
+    };
+    phones.RunFor(0.8f);
     EXPECT_FALSE(waiting());
     EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
     EXPECT_NE(Shown<ui::Label>(held, "RoundTrip"), nullptr);
+    EXPECT_NEAR(waited(), 4 - (stopped - clock), 0.35f);
+
+    // Made up as a film that runs faster for a while, never by a leap.
+    float mostInFrame = 0;
+    for (const Micros end = phones.Now() + ToMicros(3.2f); phones.Now() < end;) {
+        const float before = Phones::ClockOf(held);
+        if (phones.RunFrame() == 0)
+            mostInFrame = std::max(mostInFrame, Phones::ClockOf(held) - before);
+    }
+    EXPECT_LE(mostInFrame, 0.12f);
     EXPECT_NEAR(Phones::ClockOf(held), Phones::ClockOf(phones[1]), 0.3f);
-    EXPECT_NEAR(Phones::ClockOf(held), clock + 4.8f, 0.3f) << "the held time is made up";
-    const float waited = held.Ask(match::ArmyTimeManager::instance)->SecondsWaited();
-    EXPECT_NEAR(waited, 4 - (stopped - clock), 0.35f);
+    EXPECT_NEAR(Phones::ClockOf(held), clock + 7.3f, 0.3f) << "the held time is made up";
+    EXPECT_LT(waited(), 0.1f);
+}
+
+TEST(Waiting, AnInputFallsDueNoEarlierThanTheLastPromiseThoughTheRoundTripShrinks) {
+    Phones phones({.roundTrip = 1800, .jitter = 0});
+    phones.PlayTo(12);
+    float promised = 0;
+    float deployed = 0;
+    phones.Server().dropCall = [&](std::uint64_t phone, const online::RemoteCall& call) {
+        const int* opCode = call.Argument<int>(0);
+        const auto* payload = call.Argument<Payload>(1);
+        if (phone != 2 || !opCode || !payload) return false;
+        if (*opCode == int(MatchClock)) promised = *payload->Find<float>(1);
+        if (*opCode == int(DeployArmy)) deployed = DecodeDeploy(*payload)->timeAfterStart;
+        return false;
+    };
+    phones.RunFor(0.5f);
+    const float clock = Phones::ClockOf(phones[0]);
+    EXPECT_NEAR(promised, clock + 2.2f, 0.15f);
+
+    // The next echo is fast, and so a card played now would have the least lead again.
+    phones.Server().SetRoundTrip(100, 0);
+    phones.RunUntil("a fast echo", [&] {
+        return phones[0].Ask(LatencyManager::instance)->GetCurrentLatency() < 200;
+    });
+    const float told = promised;
+    phones[0].app.Run([] {
+        match::GameManager::instance()->SendDeployArmyToOpponent("Tank", 1, {-5, 0, 2});
+    });
+    phones.RunFor(0.1f);
+    EXPECT_GT(told, Phones::ClockOf(phones[0]) + 1.1f);
+    EXPECT_EQ(deployed, told);
 }
 
 TEST(Waiting, AnInputMadeWhileTheBattleWaitsCountsFromTheClockThatStandsStill) {
@@ -285,7 +328,7 @@ TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
         return phone.Ask(
             [&] { return PhotonManager::instance()->MayStillSendInputFor(Decimal(time)); });
     };
-    Receive(phone, MatchClock, Payload().Set(1, 6.5f));
+    Receive(phone, MatchClock, Payload().Set(1, 7.5f));
     EXPECT_FALSE(mayCome(7.48f));
     EXPECT_TRUE(mayCome(7.5f));
 
@@ -293,8 +336,8 @@ TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
         float seconds;
         std::string_view fault;
     } reports[] = {{NAN, "no number"},         {INFINITY, "no number"},
-                   {6.0f, "runs backwards"},   {-1.0f, "runs backwards"},
-                   {1e9f, "beyond the match"}, {9.5f, "beyond the match"}};
+                   {7.0f, "runs backwards"},   {-1.0f, "runs backwards"},
+                   {1e9f, "beyond the match"}, {12.5f, "beyond the match"}};
     for (const auto& [seconds, fault] : reports) {
         SCOPED_TRACE(seconds);
         const int before = LinesWith(phone, "Dropped a clock report");
@@ -305,6 +348,12 @@ TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
     }
     Receive(phone, MatchClock, Payload().Set(1, 6));
     EXPECT_TRUE(phone.Log().Contains("Dropped a malformed message 191"));
+
+    // Once the battle is over, the other phone's reports are only late.
+    phone.app.Run([] { match::GameOverManager::instance()->GameOver(false); });
+    const int before = LinesWith(phone, "Dropped a clock report");
+    Receive(phone, MatchClock, Payload().Set(1, 1e9f));
+    EXPECT_EQ(LinesWith(phone, "Dropped a clock report"), before);
 }
 
 TEST(Waiting, NeverOnceTheRoomSaysThatTheOpponentHasGone) {
