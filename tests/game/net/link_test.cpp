@@ -256,7 +256,6 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
     phones.RunFor(0.8f);
     EXPECT_FALSE(waiting());
     EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
-    EXPECT_NE(Shown<ui::Label>(held, "RoundTrip"), nullptr);
     EXPECT_NEAR(waited(), 4 - (stopped - clock), 0.35f);
 
     // Made up as a film that runs faster for a while, never by a leap.
@@ -267,6 +266,8 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
             mostInFrame = std::max(mostInFrame, Phones::ClockOf(held) - before);
     }
     EXPECT_LE(mostInFrame, 0.12f);
+    // By now a ping has come back in good time, and the bars and the round trip show again.
+    EXPECT_NE(Shown<ui::Label>(held, "RoundTrip"), nullptr);
     EXPECT_NEAR(Phones::ClockOf(held), Phones::ClockOf(phones[1]), 0.3f);
     EXPECT_NEAR(Phones::ClockOf(held), clock + 7.3f, 0.3f) << "the held time is made up";
     EXPECT_LT(waited(), 0.1f);
