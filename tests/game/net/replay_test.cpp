@@ -4,8 +4,10 @@
 
 #include <sstream>
 
+#include "apps/server/replay_judge.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/units/army/unit_balance.h"
 #include "tests/support/test_app.h"
 #include "tools/duel/duel.h"
 
@@ -26,8 +28,13 @@ struct Played {
     std::array<match::TowerHealths, 2> towerHealths{};
 };
 
-Played Play(std::uint64_t seed, const Conditions& conditions = {}) {
+/// `balance` as both phones had it from the back-end.
+Played Play(std::uint64_t seed, const Conditions& conditions = {},
+            const data::PrefabPropertyData& balance = {}) {
     Duel duel(test::GameContent(), seed, conditions);
+    for (int index = 0; index < 2; ++index) {
+        duel.Phones()[index].Ask([&] { units::ApplyUnitBalance(balance); });
+    }
     duel.keepsTraces = true;
     Played played{.outcome = duel.Play()};
     PhonePair& phones = duel.Phones();
@@ -61,15 +68,26 @@ struct Replayed {
 };
 
 /// On a phone of its own, which plays neither side.
-Replayed Replay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {}) {
+Replayed Replay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {},
+                const data::PrefabPropertyData& balance = {}) {
     test::TestApp judge;
     net::BattleReplay replay(calls, limits);
     Replayed replayed;
     replay.afterStep = [&] {
         AppendTrace(match::ArmyTimeManager::instance()->StepCount(), replayed.trace);
     };
-    replayed.outcome = replay.Play(judge.app, {}, [&](Micros span) { judge.time->now += span; });
+    replayed.outcome =
+        replay.Play(judge.app, balance, [&](Micros span) { judge.time->now += span; });
     return replayed;
+}
+
+/// As the server asks it.
+server::JudgedOutcome Judge(const Played& played, const server::Settings& settings = {}) {
+    server::RelayedBattle battle{.players = {"master", "guest"}};
+    for (const RelayedCall& call : played.relayed) {
+        battle.calls.push_back({call.seat, call.name, call.args});
+    }
+    return server::ReplayJudge(settings, test::GameContent()).Judge(battle);
 }
 
 int CountOf(const std::vector<RelayedCall>& calls, int seat, net::OpponentOpCode opCode) {
@@ -95,9 +113,14 @@ std::string FirstDifference(const std::string& mastersTrace, const std::string& 
     return a == b ? "" : fmt::format("master's phone: '{}', replay: '{}'", a, b);
 }
 
-void ExpectReplayedAsPlayed(const Played& played, std::string_view what) {
+void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
+                            const server::Settings& settings = {}) {
     ASSERT_EQ(played.outcome.difference, "") << what;
-    const Replayed replayed = Replay(played.relayed);
+    const server::JudgedOutcome judged = Judge(played, settings);
+    EXPECT_TRUE(judged.known) << what;
+    EXPECT_EQ(judged.towersLost, played.towersLost[0]) << what;
+
+    const Replayed replayed = Replay(played.relayed, {}, server::BalanceOf(settings));
 
     ASSERT_TRUE(replayed.outcome) << what;
     for (int phone = 0; phone < 2; ++phone) {
@@ -133,6 +156,19 @@ TEST(LongJudge, ReplaysBattlesPlayedOnAnyNetwork) {
     for (const auto& [seed, conditions] : battles) {
         ExpectReplayedAsPlayed(Play(seed, conditions), fmt::format("seed {}", seed));
     }
+}
+
+TEST(Judge, PlaysWithTheBalanceRowsOfTheBackEnd) {
+    const server::Settings settings{
+        .armyBalance = {{.prefabName = "LaneTower", .health = 1500},
+                        {.prefabName = "Soldiers", .damage = 90, .moveSpeed = 2.5}},
+        .generalBalance = {{.prefabName = "Nelson", .spawnArmyBaseLevel = 5}}};
+    const Played played = Play(4, {}, server::BalanceOf(settings));
+
+    ExpectReplayedAsPlayed(played, "tuned", settings);
+    // Without them it is another battle, which may even outlast the calls.
+    const Replayed untuned = Replay(played.relayed);
+    EXPECT_TRUE(!untuned.outcome || untuned.outcome->towerHealths != played.towerHealths[0]);
 }
 
 const Played& ShortBattle() {
