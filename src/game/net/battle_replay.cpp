@@ -146,14 +146,18 @@ std::optional<ReplayOutcome> BattleReplay::Play(App& app, const data::PrefabProp
         std::chrono::steady_clock::now() + std::chrono::microseconds(limits.longestRun);
     while (true) {
         const App::Scope scope(app);
-        const GameManager& game = *GameManager::instance();
+        const GameManager* game = GameManager::instance();
+        if (!game) {
+            Log::Warning("The replayed battle left its scene");
+            return {};
+        }
         if (match::GameOverManager::instance()->IsGameOver()) return Conclude();
-        if (game.TimeAfterStart() > limits.longestBattle ||
+        if (game->TimeAfterStart() > limits.longestBattle ||
             std::chrono::steady_clock::now() > deadline) {
             Log::Warning("The replayed battle outran its limits");
             return {};
         }
-        Deliver(game.TimeAfterStart());
+        Deliver(game->TimeAfterStart());
         advance(Time::kFixedStep);
         app.RunFrame();
     }

@@ -6,10 +6,10 @@
 
 #include "apps/server/replay_judge.h"
 #include "game/match/army_time_manager.h"
-#include "game/match/game_over_manager.h"
 #include "game/units/army/unit_balance.h"
 #include "tests/support/test_app.h"
 #include "tools/duel/duel.h"
+#include "tools/duel/judgement.h"
 
 namespace zq::duel {
 namespace {
@@ -17,47 +17,30 @@ namespace {
 using net::RelayedCall;
 using net::ReplayLimits;
 using net::ReplayOutcome;
-using units::PlayerSide;
 
-/// A battle that two phones played, and how each saw its end, by seat.
+/// A battle that two phones played, and how each saw its end.
 struct Played {
     Outcome outcome;
     std::vector<RelayedCall> relayed;
     std::string mastersTrace;
-    std::array<std::array<int, 2>, 2> towersLost{};
-    std::array<match::TowerHealths, 2> towerHealths{};
+    std::array<SeatsEnd, 2> ends;
 };
 
 /// `balance` as both phones had it from the back-end.
 Played Play(std::uint64_t seed, const Conditions& conditions = {},
             const data::PrefabPropertyData& balance = {}) {
     Duel duel(test::GameContent(), seed, conditions);
+    PhonePair& phones = duel.Phones();
     for (int index = 0; index < 2; ++index) {
-        duel.Phones()[index].Ask([&] { units::ApplyUnitBalance(balance); });
+        phones[index].Ask([&] { units::ApplyUnitBalance(balance); });
     }
     duel.keepsTraces = true;
-    Played played{.outcome = duel.Play()};
-    PhonePair& phones = duel.Phones();
-    played.relayed = phones.Relayed();
+    Played played{.outcome = duel.Play(), .relayed = phones.Relayed()};
     for (int index = 0; index < 2; ++index) {
-        Phone& phone = phones[index];
-        const bool isMaster = &phone == &phones.Master();
-        if (isMaster) played.mastersTrace = played.outcome.traces[std::size_t(index)];
-        phone.Ask([&] {
-            const match::GameOverManager& referee = *match::GameOverManager::instance();
-            // The room master's side is player1 on its own phone, and player2 on the other.
-            const std::array seats = isMaster
-                                         ? std::array{PlayerSide::player1, PlayerSide::player2}
-                                         : std::array{PlayerSide::player2, PlayerSide::player1};
-            for (int seat = 0; seat < 2; ++seat) {
-                played.towersLost[std::size_t(index)][std::size_t(seat)] =
-                    3 - referee.GetTowersNum(seats[std::size_t(seat)]);
-                for (int tower = 0; tower < 3; ++tower) {
-                    played.towerHealths[std::size_t(index)][std::size_t(seat * 3 + tower)] =
-                        referee.GetMainTowerHP(seats[std::size_t(seat)], tower);
-                }
-            }
-        });
+        played.ends[std::size_t(index)] = EndAsSeen(phones, index);
+        if (&phones[index] == &phones.Master()) {
+            played.mastersTrace = played.outcome.traces[std::size_t(index)];
+        }
     }
     return played;
 }
@@ -67,17 +50,14 @@ struct Replayed {
     std::string trace;
 };
 
-/// On a phone of its own, which plays neither side.
 Replayed Replay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {},
                 const data::PrefabPropertyData& balance = {}) {
-    test::TestApp judge;
-    net::BattleReplay replay(calls, limits);
     Replayed replayed;
-    replay.afterStep = [&] {
+    const Judgement judgement = duel::Replay(test::GameContent(), calls, balance, limits, [&] {
         AppendTrace(match::ArmyTimeManager::instance()->StepCount(), replayed.trace);
-    };
-    replayed.outcome =
-        replay.Play(judge.app, balance, [&](Micros span) { judge.time->now += span; });
+    });
+    EXPECT_THAT(judgement.errors, testing::IsEmpty());
+    replayed.outcome = judgement.outcome;
     return replayed;
 }
 
@@ -116,17 +96,14 @@ std::string FirstDifference(const std::string& mastersTrace, const std::string& 
 void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
                             const server::Settings& settings = {}) {
     ASSERT_EQ(played.outcome.difference, "") << what;
+    ASSERT_EQ(played.ends[0], played.ends[1]) << what;
     const server::JudgedOutcome judged = Judge(played, settings);
     EXPECT_TRUE(judged.known) << what;
-    EXPECT_EQ(judged.towersLost, played.towersLost[0]) << what;
+    EXPECT_EQ(judged.towersLost, played.ends[0].towersLost) << what;
 
     const Replayed replayed = Replay(played.relayed, {}, server::BalanceOf(settings));
-
     ASSERT_TRUE(replayed.outcome) << what;
-    for (int phone = 0; phone < 2; ++phone) {
-        EXPECT_EQ(replayed.outcome->towersLost, played.towersLost[std::size_t(phone)]) << what;
-        EXPECT_EQ(replayed.outcome->towerHealths, played.towerHealths[std::size_t(phone)]) << what;
-    }
+    EXPECT_EQ(EndOf(*replayed.outcome), played.ends[0]) << what;
     EXPECT_EQ(replayed.outcome->steps, played.outcome.steps) << what;
     EXPECT_EQ(FirstDifference(played.mastersTrace, replayed.trace), "") << what;
 }
@@ -168,7 +145,7 @@ TEST(Judge, PlaysWithTheBalanceRowsOfTheBackEnd) {
     ExpectReplayedAsPlayed(played, "tuned", settings);
     // Without them it is another battle, which may even outlast the calls.
     const Replayed untuned = Replay(played.relayed);
-    EXPECT_TRUE(!untuned.outcome || untuned.outcome->towerHealths != played.towerHealths[0]);
+    EXPECT_TRUE(!untuned.outcome || EndOf(*untuned.outcome) != played.ends[0]);
 }
 
 const Played& ShortBattle() {
@@ -227,7 +204,7 @@ TEST(Judge, PassesOverCallsThatNoPhoneCouldRead) {
 
     const Replayed replayed = Replay(calls);
     ASSERT_TRUE(replayed.outcome);
-    EXPECT_EQ(replayed.outcome->towersLost, ShortBattle().towersLost[0]);
+    EXPECT_EQ(EndOf(*replayed.outcome), ShortBattle().ends[0]);
 }
 
 TEST(Judge, GivesUpOnABattleBeyondItsLimits) {
