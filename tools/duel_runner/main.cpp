@@ -133,7 +133,7 @@ private:
 
     void Judge(PhonePair& phones, Outcome& outcome) const {
         const Judgement judgement = Replay(content, phones.Relayed());
-        outcome.isJudgedAlike = judgement.outcome &&
+        outcome.isJudgedAlike = judgement.outcome && judgement.outcome->steps == outcome.steps &&
                                 EndOf(*judgement.outcome) == EndAsSeen(phones, 0) &&
                                 EndOf(*judgement.outcome) == EndAsSeen(phones, 1);
         outcome.judgeSeconds = judgement.seconds;
