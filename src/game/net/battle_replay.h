@@ -64,7 +64,8 @@ public:
     /// Reads the calls; the battle's own traffic beyond its inputs is passed over.
     explicit BattleReplay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {});
 
-    /// False when the calls lack a player's profile, or hold text that no room relays.
+    /// False when the calls lack a player's profile, hold text that no room relays, or more cards
+    /// than the limits allow.
     bool IsReadable() const { return isReadable; }
 
     /// On `app`, a phone that has run nothing yet, whose clocks move on only when `advance` is told

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "apps/server/replay_judge.h"
+#include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
 #include "game/units/army/unit_balance.h"
 #include "tests/support/test_app.h"
@@ -26,14 +27,16 @@ struct Played {
     std::array<SeatsEnd, 2> ends;
 };
 
-/// `balance` as both phones had it from the back-end.
+/// `balance` as both phones had it from the back-end. `prepare` may change the first phone.
 Played Play(std::uint64_t seed, const Conditions& conditions = {},
-            const data::PrefabPropertyData& balance = {}) {
+            const data::PrefabPropertyData& balance = {},
+            const std::function<void(Phone&)>& prepare = {}) {
     Duel duel(test::GameContent(), seed, conditions);
     PhonePair& phones = duel.Phones();
     for (int index = 0; index < 2; ++index) {
         phones[index].Ask([&] { units::ApplyUnitBalance(balance); });
     }
+    if (prepare) prepare(phones[0]);
     duel.keepsTraces = true;
     Played played{.outcome = duel.Play(), .relayed = phones.Relayed()};
     for (int index = 0; index < 2; ++index) {
@@ -146,6 +149,21 @@ TEST(Judge, PlaysWithTheBalanceRowsOfTheBackEnd) {
     // Without them it is another battle, which may even outlast the calls.
     const Replayed untuned = Replay(played.relayed);
     EXPECT_TRUE(!untuned.outcome || EndOf(*untuned.outcome) != played.ends[0]);
+}
+
+TEST(LongJudge, ReplaysBattlesOfPlayersOfDifferentLevelsAndOfTesters) {
+    for (std::uint64_t seed = 10; seed < 14; ++seed) {
+        const Played played = Play(seed, {}, {}, [seed](Phone& phone) {
+            data::ApplicationModel& model = *phone.Ask(data::ApplicationModel::instance);
+            model.userInfo.level += 3;
+            model.userInfo.medal += 1;
+            // A tester's level follows the other player's, on both phones alike.
+            model.userInfo.isTester = seed % 2 == 0;
+            model.GetCardByName(phone.general)->level += 2;
+            for (const std::string& card : phone.deck) model.GetCardByName(card)->level += 1;
+        });
+        ExpectReplayedAsPlayed(played, fmt::format("seed {}", seed));
+    }
 }
 
 const Played& ShortBattle() {
