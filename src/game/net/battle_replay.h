@@ -35,9 +35,9 @@ struct ReplayLimits {
     Decimal longestBattle = 600;
     /// Of this machine's real time.
     Micros longestRun = 8'000'000;
-    /// Cards played by one side: far more than energy allows in any battle, and few enough that
-    /// their armies stay small in memory.
-    int mostDeploys = 2000;
+    /// Cards played by one side: several times what energy allows in the longest battle, at a
+    /// point each second and a half, and few enough that their armies stay small in memory.
+    int mostDeploys = 1000;
 };
 
 /// How a replayed battle ended.
