@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/embedded/embedded_link.h"
@@ -398,16 +400,32 @@ TEST_F(NetworkServer, ALogDamagedBeforeItsEndStopsTheStartAndAnyOtherIsKept) {
         EXPECT_TRUE(ReadFile(folder / kDatabaseFile) == database);
     }
 
-    // Cut off in the middle, the log looks like one whose last write a crash cut short.
+    // Cut off in the middle, the log looks like one whose last write a crash cut short. The copies
+    // that earlier unclean stops left, in this second and the next few, stay as they are.
+    const auto copies = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().string();
+            if (name.starts_with(log.string() + ".")) found[name] = ReadFile(entry.path());
+        }
+        return found;
+    };
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    for (int second = 0; second < 5; ++second) {
+        const auto unix = std::chrono::duration_cast<std::chrono::seconds>(now).count() + second;
+        std::ofstream(log.string() + "." + std::to_string(unix)) << "earlier " << second;
+    }
+    const auto earlier = copies();
     const std::string half = whole.substr(0, whole.size() / 2);
     const auto server = startWith(half);
     EXPECT_THAT(server->Log(), HasSubstr("a copy of its write-ahead log is kept as"));
-    std::vector<std::string> copies;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().string().starts_with(log.string() + ".")) copies.push_back(entry.path());
+    auto kept = copies();
+    ASSERT_EQ(kept.size(), earlier.size() + 1);
+    for (const auto& [name, bytes] : earlier) {
+        EXPECT_EQ(kept[name], bytes);
+        kept.erase(name);
     }
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(ReadFile(copies[0]) == half);
+    EXPECT_TRUE(kept.begin()->second == half);
     Caller player(MakeNetworkLink(server->Url()));
     player.token = token;
     EXPECT_LT(std::stoi(NameOf(player)), 1059);

@@ -100,6 +100,47 @@ TEST_F(OnlineServices, ALateAnswerIsOneTimeOutAndNothingMore) {
     EXPECT_FALSE(a.answers[2].HasErrors());
 }
 
+TEST_F(OnlineServices, AnOrderKeptUntilAnsweredIsLateThenAnsweredAndCarriedOutOnce) {
+    int lateNotices = 0;
+    const auto order = [&] {
+        return BackendCall{.eventKey = "AdRewardGem",
+                           .timeoutMs = 500,
+                           .isKeptUntilAnswered = true,
+                           .whenLate = [&] { ++lateNotices; }};
+    };
+    const std::size_t before = a.answers.size();
+    server->SetHealth(Health::Stalling);
+    a.Send(order());
+    Wait(3);
+    EXPECT_EQ(lateNotices, 1);
+    EXPECT_EQ(a.answers.size(), before);
+    server->SetHealth(Health::Up);
+    Wait();
+    ASSERT_EQ(a.answers.size(), before + 1);
+    EXPECT_TRUE(a.answers.back().IsSuccess());
+
+    // The back-end carries it out, and the way breaks before the answer is back: it goes again
+    // with its id once the server answers, and is answered as the first time.
+    std::vector<server::Request> heard;
+    server->intercept = [&](const server::Request& request) {
+        std::optional<server::Response> answer;
+        if (!request.path.ends_with("AdRewardGem")) return answer;
+        heard.push_back(request);
+        if (heard.size() > 1) return answer;
+        server->Backend().Handle(request);
+        return answer = {server::status::kUnreachable, "Connection reset"};
+    };
+    const int gems = server->PlayerOf(1).gems;
+    a.Send(order());
+    Wait(3);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].body, heard[1].body) << "the same id";
+    ASSERT_EQ(a.answers.size(), before + 2);
+    EXPECT_TRUE(a.answers.back().IsSuccess());
+    EXPECT_EQ(server->PlayerOf(1).gems - gems, server->Backend().economy.gemsPerVideo);
+    server->intercept = {};
+}
+
 TEST_F(OnlineServices, RequestsWaitOutAPauseThoughItOutlastsTheirTimeOut) {
     a.backend.Disconnect();
     a.Send({.eventKey = "AdRewardGem", .timeoutMs = 500});

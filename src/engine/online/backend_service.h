@@ -25,6 +25,11 @@ struct BackendCall {
     Json attributes = Json::Object{};
     /// Real milliseconds after which the call is answered with errors; 0 for no limit.
     int timeoutMs = 0;
+    /// For an order that the back-end carries out once, however often it arrives: it is never
+    /// given up. At its time-out `whenLate` runs instead, and the call waits on for its answer; it
+    /// goes again, with the same id, whenever the way breaks or the answer cannot be read.
+    bool isKeptUntilAnswered = false;
+    std::function<void()> whenLate;
 };
 
 /// What came back. It never holds a secret, so all of it may be logged.
@@ -45,7 +50,7 @@ struct BackendAnswer {
 };
 
 /// The phone's end of the back-end, which keeps the player's progress. Calls reach it in the order
-/// in which they are sent, and are never repeated.
+/// in which they are sent, and only those kept until answered are repeated.
 class BackendService : public Device {
 public:
     using Callback = std::function<void(const BackendAnswer&)>;

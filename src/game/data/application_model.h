@@ -87,6 +87,8 @@ public:
     /// `framework::BackendCatchUp`.
     bool isCatchingUp = false;
     bool isCatchingUpAgain = false;
+    /// Orders past their time-out whose answers are still to come; see `framework::BackendRequest`.
+    int lateOrders = 0;
     /// The back-end's balance rows, as JSON, once they are written into the unit templates.
     std::optional<std::string> appliedBalance;
     std::vector<Card> myDeckCards;  ///< The deck against a human, in its order of play.

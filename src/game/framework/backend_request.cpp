@@ -79,6 +79,16 @@ BackendRequest& BackendRequest::Timeout(int milliseconds) {
     return *this;
 }
 
+BackendRequest& BackendRequest::UntilAnswered() {
+    call.isKeptUntilAnswered = true;
+    return *this;
+}
+
+bool BackendRequest::IsAnyOrderLate() {
+    const data::ApplicationModel* model = data::ApplicationModel::instance();
+    return model && model->lateOrders > 0;
+}
+
 void BackendRequest::Send(const Tracked& owner, Callback done) const {
     Dispatch(WhileAlive(owner, std::move(done)));
 }
@@ -88,9 +98,10 @@ void BackendRequest::Send() const {
 }
 
 void BackendRequest::Dispatch(Callback done) const {
-    if (Spends(call) && BackendCatchUp::IsUnderWay()) {
+    if (Spends(call) && (BackendCatchUp::IsUnderWay() || IsAnyOrderLate())) {
         // Refused without being sent, and in a later frame, as an answer would come.
-        Log::Info("{} is not sent while the player's data is fetched again", call.eventKey);
+        Log::Info("{} is not sent while the player's data is fetched again or an order is late",
+                  call.eventKey);
         const BackendAnswer refusal{
             .errors = Json::Object{{"connection", "the player's data is being fetched again"}}};
         data::ApplicationModel::instance()->Invoke(
@@ -101,12 +112,27 @@ void BackendRequest::Dispatch(Callback done) const {
     // before it would take the gems back.
     if (call.kind == Kind::PurchaseValidation && BackendCatchUp::IsUnderWay())
         BackendCatchUp::Start();
-    GetDevice<online::BackendService>().Send(call,
-                                             [done = std::move(done)](const BackendAnswer& answer) {
-                                                 if (answer.isOutcomeUnknown)
-                                                     BackendCatchUp::Start();
-                                                 done(answer);
-                                             });
+    online::BackendCall sent = call;
+    // The back-end carries out an order once however often it hears it, so a time-out leaves the
+    // order standing, and its answer tells what it did when it comes. A model made anew meanwhile
+    // counts afresh.
+    auto lateIn = std::make_shared<Ref<data::ApplicationModel>>();
+    if (Spends(call)) {
+        sent.isKeptUntilAnswered = true;
+        sent.whenLate = [lateIn, key = call.eventKey] {
+            Log::Info("{} waits for its answer past its time-out", key);
+            data::ApplicationModel* model = data::ApplicationModel::instance();
+            if (!model) return;
+            *lateIn = *model;
+            ++model->lateOrders;
+        };
+    }
+    GetDevice<online::BackendService>().Send(
+        std::move(sent), [done = std::move(done), lateIn](const BackendAnswer& answer) {
+            if (*lateIn) --(*lateIn)->lateOrders;
+            if (answer.isOutcomeUnknown) BackendCatchUp::Start();
+            done(answer);
+        });
 }
 
 }  // namespace zq::framework

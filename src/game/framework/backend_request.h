@@ -37,8 +37,16 @@ public:
 
     BackendRequest& Set(std::string_view attribute, std::string_view text);
     BackendRequest& Set(std::string_view attribute, int number);
-    /// Without an answer in this time, the callback gets one with errors.
+    /// Without an answer in this time, the callback gets one with errors. An order that the player
+    /// pays for is not given up then: its answer comes when it comes, and meanwhile the order is
+    /// late (`IsAnyOrderLate`).
     BackendRequest& Timeout(int milliseconds);
+    /// Sends the request again, with the same id, until the back-end answers it; for a report that
+    /// the back-end must hear once.
+    BackendRequest& UntilAnswered();
+
+    /// Whether an order that the player has paid for waits for its answer past its time-out.
+    static bool IsAnyOrderLate();
 
     /// `done` runs once, in a later frame, unless `owner` is gone by then. An answer that must
     /// reach the player model whatever the scene does needs an owner that outlives scenes. While
@@ -58,8 +66,8 @@ private:
     using Kind = online::BackendCall::Kind;
 
     explicit BackendRequest(Kind kind) : call{kind} {}
-    /// A request that spends fails while the player's data catches up with the back-end, and one
-    /// whose outcome is unknown starts the catch-up.
+    /// A request that spends fails while the player's data catches up with the back-end or another
+    /// order is late, and one whose outcome is unknown starts the catch-up.
     void Dispatch(Callback done) const;
 
     online::BackendCall call;

@@ -11,7 +11,8 @@ class Label;
 
 namespace zq::match {
 
-/// The toasts of the battle screen. Showing one that is still up starts it anew.
+/// The toasts of the battle screen. Showing one that is still up starts it anew. Game over takes
+/// down those about the play, and no more come.
 class GameMessageManager final : public Component, public Single<GameMessageManager> {
 public:
     static void Describe(Fields<GameMessageManager>& fields);
@@ -21,6 +22,9 @@ public:
     void ShowMessage(std::string message);
 
 private:
+    void Start() override;
+    void OnGameOver();
+
     Ref<SceneObject> energyCostNotEnoughGameObject;
     Ref<SceneObject> opponentLeftGameObject;
     Ref<SceneObject> messageGameObject;

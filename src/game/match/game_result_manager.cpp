@@ -1,5 +1,7 @@
 #include "game/match/game_result_manager.h"
 
+#include <algorithm>
+
 #include "engine/animation/animator.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
@@ -155,7 +157,8 @@ Routine GameResultManager::CountStars() {
         playerStars.at(star)->SetActive(star < destroyedTowerNum);
         opponentStars.at(star)->SetActive(star < beDestroyedTowerNum);
         SoundManager::PlayOneShotClip(starClips.at(star));
-        co_await Seconds(kSecondsPerStar);
+        // A battle that a leave ended runs its page fast, stars and title included.
+        co_await Seconds(kSecondsPerStar / std::max(1.0f, animator->Speed()));
     }
     headlines[outcome]->SetActive(true);
     SoundManager::PlayOneShotClip(outcomeClips[outcome]);

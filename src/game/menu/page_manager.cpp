@@ -1,6 +1,7 @@
 #include "game/menu/page_manager.h"
 
 #include "engine/scene/register.h"
+#include "game/framework/backend_request.h"
 #include "game/framework/localization_manager.h"
 
 namespace zq::menu {
@@ -48,9 +49,22 @@ void MainMessageManager::Describe(Fields<MainMessageManager>& fields) {
 }
 
 void MainMessageManager::ShowMessage(std::string text) {
+    showsLateOrder = false;
     messageText->SetText(std::move(text));
     toast->SetActive(true);
     Invoke(kMessageSeconds, &MainMessageManager::HideMessage);
+}
+
+// Another message may take its place for its two seconds, and then this one comes back.
+void MainMessageManager::Update(float /*seconds*/) {
+    const bool isLate = framework::BackendRequest::IsAnyOrderLate();
+    if (isLate && !toast->ActiveSelf()) {
+        showsLateOrder = true;
+        LocalizationManager::SetText(*messageText, "order_answer_late");
+        toast->SetActive(true);
+    } else if (!isLate && std::exchange(showsLateOrder, false)) {
+        HideMessage();
+    }
 }
 
 void MainMessageManager::ShowGemNotEnoughMessage() {

@@ -62,9 +62,13 @@ public:
     void ShowServerErrorMessage() { ShowPage(serverErrorPage); }
 
 private:
+    /// While an order's answer is late, the message says so, and not that the order failed.
+    void Update(float seconds) override;
+
     Ref<SceneObject> toast;
     Ref<ui::Label> messageText;
     Ref<SceneObject> serverErrorPage;
+    bool showsLateOrder = false;
 };
 
 }  // namespace zq::menu

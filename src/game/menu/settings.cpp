@@ -1,11 +1,15 @@
 // The settings page, the name and language pages behind it, and the rating prompt.
 
+#include <optional>
+
 #include "engine/online/web_client.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/system/app_platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/tweens.h"
 #include "engine/ui/utf8.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
@@ -93,11 +97,26 @@ private:
     Ref<ui::Label> userNameText;
 };
 
+constexpr std::u32string_view kSpaces =
+    U" \t\n\v\f\r\u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
+    U"\u200a\u2028\u2029\u202f\u205f\u3000";
+
+/// Whether a name would show as a blank row in the rankings: besides spaces, it holds only fillers
+/// that some scripts type as blanks, and marks that join, break or vary their neighbours. The
+/// back-end refuses such a name too.
+bool DrawsNothing(std::u32string_view name) {
+    constexpr std::u32string_view kMarks =
+        U"\u00ad\u034f\u115f\u1160\u17b4\u17b5\u180e\u200b\u200c"
+        U"\u200d\u2060\u2061\u2062\u2063\u2064\u2800\u3164\ufeff\uffa0";
+    return std::ranges::all_of(name, [&](char32_t character) {
+        return kSpaces.find(character) != std::u32string_view::npos ||
+               kMarks.find(character) != std::u32string_view::npos ||
+               (character >= 0xfe00 && character <= 0xfe0f);
+    });
+}
+
 /// Without the white space of any script at either end.
 std::u32string Trimmed(std::string_view text) {
-    constexpr std::u32string_view kSpaces =
-        U" \t\n\v\f\r\u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
-        U"\u200a\u2028\u2029\u202f\u205f\u3000";
     // The invisible marks that reorder the text around them would turn a ranking around.
     constexpr std::u32string_view kReordering =
         U"\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e"
@@ -117,21 +136,35 @@ public:
     static void Describe(Fields<ChangeNameManager>& fields) {
         fields.Add("inputField", &ChangeNameManager::inputField).Required();
         fields.Add("okButton", &ChangeNameManager::okButton).Required();
+        fields.Add("rule", &ChangeNameManager::rule).Required();
+        fields.Add("brokenRuleColor", &ChangeNameManager::brokenRuleColor);
         fields.Action("ClosePage", &ChangeNameManager::ClosePage);
         fields.Needs<ui::Popup>();
     }
 
 private:
-    void Start() override { okButton->clicked.Subscribe(*this, &ChangeNameManager::ChangeName); }
+    void Start() override {
+        ruleColor = rule->color;
+        okButton->clicked.Subscribe(*this, &ChangeNameManager::ChangeName);
+        inputField->changed.Subscribe(*this, &ChangeNameManager::KeepRule);
+    }
 
     void OnEnable() override {
         inputField->SetText(UserInfoData::name());
         inputField->Focus();
+        if (ruleColor) rule->color = *ruleColor;
     }
 
     void ChangeName() {
         const std::u32string typed = Trimmed(inputField->Text());
-        if (typed.size() < kShortestName) return;
+        // A name too short, or one that draws nothing, goes nowhere: the rule that it breaks lights
+        // up, and the typing goes on.
+        if (typed.size() < kShortestName || DrawsNothing(typed)) {
+            rule->color = brokenRuleColor;
+            if (auto* bump = rule->GetComponent<ui::Bump>()) bump->Play();
+            inputField->Focus();
+            return;
+        }
         const std::string name = ui::EncodeUtf8(typed);
         // The model owns the answer, because the player may have left the menu by then.
         framework::BackendRequest::Event("ChangeUserName")
@@ -155,10 +188,17 @@ private:
         UserInfoManager::instance()->UpdateUserInfo();
     }
 
+    void KeepRule(const std::string&) {
+        if (ruleColor) rule->color = *ruleColor;
+    }
+
     void ClosePage() { GetComponent<ui::Popup>()->Close(); }
 
     Ref<ui::TextInput> inputField;
     Ref<ui::Button> okButton;
+    Ref<ui::Label> rule;
+    Color brokenRuleColor = Color::Rgb(0xef4b4b);
+    std::optional<Color> ruleColor;
 };
 
 /// The list of languages. Choosing one restarts the app, so that every text is made anew.

@@ -1,8 +1,12 @@
 #include "game/menu/spawn_currency_manager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/random.h"
 #include "engine/scene/register.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/input.h"
 #include "game/framework/sound_manager.h"
 #include "game/menu/user_info_manager.h"
 
@@ -58,8 +62,46 @@ void SpawnCurrencyManager::Describe(Fields<SpawnCurrencyManager>& fields) {
     fields.Add("waitForSecond", &SpawnCurrencyManager::waitForSecond);
 }
 
+void SpawnCurrencyManager::OnCreate() {
+    ui::Input::Get().pressed.Subscribe(*this, [this](const ui::Pointer&) { Land(); });
+}
+
 void SpawnCurrencyManager::SpawnCurrency(int coins, int gems, int upgradeMedals) {
-    StartRoutine(SpawnInTurn({coins, gems, upgradeMedals}));
+    const std::array<int, kKinds> amounts{coins, gems, upgradeMedals};
+    for (int kind = Coin; kind < kKinds; ++kind) Owe(Kind(kind), amounts[kind]);
+    StartRoutine(SpawnInTurn(amounts));
+}
+
+void SpawnCurrencyManager::SpawnCoin(int amount) {
+    Owe(Coin, amount);
+    StartRoutine(SpawnKind(Coin, amount));
+}
+
+void SpawnCurrencyManager::SpawnGem(int amount) {
+    Owe(Gem, amount);
+    StartRoutine(SpawnKind(Gem, amount));
+}
+
+void SpawnCurrencyManager::SpawnUserUpgradeMedal(int amount) {
+    Owe(UpgradeMedal, amount);
+    StartRoutine(SpawnKind(UpgradeMedal, amount));
+}
+
+void SpawnCurrencyManager::Owe(Kind kind, int amount) {
+    if (amount > 0) owed[kind] += amount;
+}
+
+void SpawnCurrencyManager::Land() {
+    if (owed == std::array<int, kKinds>{}) return;
+    StopRoutines();
+    HideIncreaseAmountText();
+    for (CurrencyItem* item : Object().GetComponentsInChildren<CurrencyItem>(true)) {
+        Destroy(item->Object());
+    }
+    const std::array<int, kKinds> due = std::exchange(owed, {});
+    for (int kind = Coin; kind < kKinds; ++kind) {
+        if (due[kind] > 0) Credit(Kind(kind), due[kind]);
+    }
 }
 
 Routine SpawnCurrencyManager::SpawnInTurn(std::array<int, kKinds> amounts) {
@@ -95,6 +137,11 @@ Vector3 SpawnCurrencyManager::GetUIWordPosition(const SceneObject& object) const
 }
 
 void SpawnCurrencyManager::Collect(Kind kind, int amount) {
+    owed[kind] = std::max(0, owed[kind] - amount);
+    Credit(kind, amount);
+}
+
+void SpawnCurrencyManager::Credit(Kind kind, int amount) {
     static constexpr std::array kIncreases{&UserInfoManager::IncreaseCoin,
                                            &UserInfoManager::IncreaseGem,
                                            &UserInfoManager::IncreaseUserUpgradeMedal};

@@ -33,32 +33,39 @@ private:
 };
 
 /// Shows a gain as a "+" amount and a swarm of icons, each of which adds its share to the player
-/// bar as it arrives. Coins go first, then gems, then level progress.
+/// bar as it arrives. Coins go first, then gems, then level progress. The player's next touch lands
+/// the whole gain at once, so that none of it flies over the page that the touch opens.
 class SpawnCurrencyManager final : public Component, public Single<SpawnCurrencyManager> {
 public:
     static void Describe(Fields<SpawnCurrencyManager>& fields);
 
     /// An amount of 0 or less is skipped.
     void SpawnCurrency(int coins, int gems, int upgradeMedals);
-    void SpawnCoin(int amount) { StartRoutine(SpawnKind(Coin, amount)); }
-    void SpawnGem(int amount) { StartRoutine(SpawnKind(Gem, amount)); }
-    void SpawnUserUpgradeMedal(int amount) { StartRoutine(SpawnKind(UpgradeMedal, amount)); }
+    void SpawnCoin(int amount);
+    void SpawnGem(int amount);
+    void SpawnUserUpgradeMedal(int amount);
     void HideIncreaseAmountText() { increaseAmountText->Object().SetActive(false); }
+    /// Adds to the bar at once all that is still to come, and ends the show.
+    void Land();
     /// Where an object of the interface lies, in flight units from the middle of this one.
     Vector3 GetUIWordPosition(const SceneObject& object) const;
 
 private:
     enum Kind { Coin, Gem, UpgradeMedal, kKinds };
 
+    void OnCreate() override;
+    void Owe(Kind kind, int amount);
     Routine SpawnInTurn(std::array<int, kKinds> amounts);
     Routine SpawnKind(Kind kind, int amount);
     void Collect(Kind kind, int amount);
+    void Credit(Kind kind, int amount);
 
     std::array<const Template*, kKinds> icons{};
     std::array<Ref<SceneObject>, kKinds> targets;
     Ref<ui::Label> increaseAmountText;
     int maxObjNumber = 20;
     float waitForSecond = 0.02f;
+    std::array<int, kKinds> owed{};  ///< Shown as coming, and not yet on the bar.
 };
 
 }  // namespace zq::menu

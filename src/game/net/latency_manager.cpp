@@ -153,6 +153,7 @@ void SignalManager::Describe(Fields<SignalManager>& fields) {
     fields.Add("signals", &SignalManager::signals).Required();
     fields.Add("signalImage", &SignalManager::signalImage).Required();
     fields.Add("waitingSign", &SignalManager::waitingSign).Required();
+    fields.Add("roundTrip", &SignalManager::roundTrip).Required();
 }
 
 void SignalManager::Start() { InvokeRepeating(1, 0.5f, &SignalManager::UpdateSignal); }
@@ -160,14 +161,20 @@ void SignalManager::Start() { InvokeRepeating(1, 0.5f, &SignalManager::UpdateSig
 void SignalManager::Update(float /*seconds*/) {
     const bool isWaiting = HasWaitedLong();
     if (waitingSign->ActiveSelf() != isWaiting) waitingSign->SetActive(isWaiting);
-    if (isWaiting) signalImage->SetSprite(signals[0]);
+    if (isWaiting) ShowBars(0);
 }
 
 void SignalManager::UpdateSignal() {
     const int latency = LatencyManager::instance()->GetCurrentLatency();
     const auto bars =
         std::ranges::count_if(kBarThresholds, [&](int threshold) { return latency < threshold; });
-    signalImage->SetSprite(signals[HasWaitedLong() ? 0 : bars]);
+    ShowBars(HasWaitedLong() ? 0 : int(bars));
+}
+
+// Under no bars the last round trip would tell of a link that is not there.
+void SignalManager::ShowBars(int bars) {
+    signalImage->SetSprite(signals[bars]);
+    if (roundTrip->ActiveSelf() != (bars > 0)) roundTrip->SetActive(bars > 0);
 }
 
 }  // namespace zq::net

@@ -61,10 +61,12 @@ private:
     /// The wait stops engine time, so the sign follows it in every frame.
     void Update(float seconds) override;
     void UpdateSignal();
+    void ShowBars(int bars);
 
     std::array<const ui::Sprite*, 6> signals{};  ///< By their number of bars.
     Ref<ui::Image> signalImage;
     Ref<SceneObject> waitingSign;
+    Ref<SceneObject> roundTrip;  ///< The last round trip's label.
 };
 
 }  // namespace zq::net

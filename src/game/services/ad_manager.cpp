@@ -58,8 +58,10 @@ void AdManager::ShowRewardedVideo() {
 
 void AdManager::AdFinished(outside::AdResult result) {
     if (result != outside::AdResult::Finished) return;
+    // Paid once, however long the answer takes.
     framework::BackendRequest::Event("AdRewardGem")
         .Timeout(kRewardTimeoutMs)
+        .UntilAnswered()
         .Send(*this, [this](const framework::BackendAnswer& answer) {
             if (answer.HasErrors()) return;
             ReduceAdRewardRemaining();
@@ -101,18 +103,26 @@ void RewardVideoManager::Start() {
 
 void RewardVideoManager::RequestRewardedAd() {
     rewardedAd = GetDevice<AdUnits>().Make(AdUnits::Format::Rewarded, unitId);
+    rewardedAd->loaded = WhileAlive(*this, [this] { ready.Raise(); });
     rewardedAd->failedToLoad = NotingMessage("HandleRewardedAdFailedToLoad");
     rewardedAd->failedToShow = NotingMessage("HandleRewardedAdFailedToShow");
-    rewardedAd->closed = WhileAlive(*this, [this] {
-        Log::Info("HandleRewardedAdClosed:");
-        RequestRewardedAd();
-    });
     rewardedAd->Load();
 }
 
-bool RewardVideoManager::ShowRewardCardVideo(std::function<void()> onUserEarnedReward) {
+bool RewardVideoManager::ShowRewardCardVideo(std::function<void()> onUserEarnedReward,
+                                             std::function<void()> onClosedUnpaid) {
     if (!IsRewardCardReady()) return false;
-    rewardedAd->earnedReward = std::move(onUserEarnedReward);
+    auto paid = std::make_shared<bool>(false);
+    rewardedAd->earnedReward = [paid, earned = std::move(onUserEarnedReward)] {
+        *paid = true;
+        earned();
+    };
+    // The network tells of the closing last, however the video ended.
+    rewardedAd->closed = WhileAlive(*this, [this, paid, unpaid = std::move(onClosedUnpaid)] {
+        Log::Info("HandleRewardedAdClosed:");
+        RequestRewardedAd();
+        if (!*paid && unpaid) unpaid();
+    });
     rewardedAd->Show();
     return true;
 }

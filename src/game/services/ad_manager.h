@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/outside/ads.h"
 #include "engine/scene/component.h"
 
@@ -42,10 +43,15 @@ public:
     static void Describe(Fields<RewardVideoManager>& fields);
 
     bool IsRewardCardReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
-    /// False when none is loaded. The handler may run after the menu has gone.
-    bool ShowRewardCardVideo(std::function<void()> onUserEarnedReward);
+    /// False when none is loaded. The first handler may run after the menu has gone; the second
+    /// runs when the video closes without having paid, while the menu is there.
+    bool ShowRewardCardVideo(std::function<void()> onUserEarnedReward,
+                             std::function<void()> onClosedUnpaid = {});
 
     void Start() override;
+
+    /// A video has loaded, so that one may be shown again.
+    Event<> ready;
 
 private:
     void RequestRewardedAd();

@@ -12,14 +12,17 @@ namespace zq::desktop {
 namespace {
 
 struct Typeface {
-    const char* patterns[2];  ///< By `ui::Font`.
+    const char* patterns[2];  ///< By `ui::Font`; none where the typeface serves only the other.
     float scale;              ///< Brings its letters to the height of the others.
     float embolden;           ///< Added to each side of a stroke, as a fraction of the size.
 };
 
+// Chinese headings take a bold face, to stand as heavy as the Latin ones; the one-weight face that
+// follows is thickened a little for small text, and stands in for the bold one where it is missing.
 constexpr Typeface kTypefaces[] = {
     {{"League Spartan:weight=180", "League Spartan:weight=205"}, 1.04f, 0},
-    {{"WenQuanYi Micro Hei", "WenQuanYi Micro Hei"}, 0.94f, 0.017f},
+    {{nullptr, "Noto Sans CJK TC:bold"}, 1.0f, 0.02f},
+    {{"WenQuanYi Micro Hei", "WenQuanYi Micro Hei"}, 0.94f, 0.022f},
     {{"Loma:bold", "Loma:bold"}, 0.95f, 0},
 };
 constexpr const char* kEmojiPattern = "Noto Color Emoji:color=true";
@@ -33,6 +36,8 @@ constexpr float kPointsPerPixel = 72.0f / kDotsPerInch;
 /// Lettering is painted larger and scaled down, which spaces small text evenly.
 constexpr int kOversampling = 3;
 constexpr float kLargestOversampledSize = 48;
+/// In pixels, on each side of a stroke of a face that is thickened.
+constexpr float kLeastThickening = 0.4f;
 
 bool StartsWithEmoji(std::string_view piece) {
     return !piece.empty() && ui::IsEmoji(ui::TakeCharacter(piece));
@@ -135,7 +140,8 @@ Fonts::Face* Fonts::Open(const std::string& pattern, float scale, float embolden
 Fonts::Face* Fonts::FaceFor(std::string_view piece, ui::Font font) {
     const std::u32string characters = ui::DecodeUtf8(piece);
     for (const Typeface& typeface : kTypefaces) {
-        Face* face = Open(typeface.patterns[int(font)], typeface.scale, typeface.embolden);
+        const char* pattern = typeface.patterns[int(font)];
+        Face* face = pattern ? Open(pattern, typeface.scale, typeface.embolden) : nullptr;
         if (face && face->Has(characters)) return face;
     }
     for (const auto& [pattern, face] : faces) {
@@ -172,7 +178,11 @@ Bitmap Fonts::Paint(std::string_view piece, ui::Font font, float pixelSize) {
     const float size = pixelSize * float(factor);
     face->SetSize(size);
     Bitmap lettering = Render(face->font, std::string(piece));
-    if (face->embolden > 0) lettering = Outlined(lettering, face->embolden * size, 0);
+    if (face->embolden > 0) {
+        // Small text is thickened by at least a part of a pixel, or its thin strokes fade.
+        const float pixels = std::max(face->embolden * pixelSize, kLeastThickening);
+        lettering = Outlined(lettering, pixels * float(factor), 0);
+    }
     return Trimmed(Reduced(lettering, factor));
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/online/web_client.h"
@@ -16,6 +17,10 @@ namespace status = server::status;
 using Kind = BackendCall::Kind;
 
 constexpr Micros kProbePeriod = kMicrosPerSecond / 2;
+/// A kept call whose answer cannot be read waits this long before it goes again, twice as long
+/// each time.
+constexpr Micros kFirstPause = kProbePeriod;
+constexpr Micros kLongestPause = 8 * kMicrosPerSecond;
 /// A reading of the back-end's clock gives way to one whose round trip was no shorter once it is
 /// this old, for the back-end's clock may have been set.
 constexpr Micros kClockReadingLife = 60 * kMicrosPerSecond;
@@ -78,10 +83,26 @@ void BackendClient::Reconnect() {
 
 void BackendClient::Deliver() {
     std::vector<std::uint64_t> late;
-    for (const auto& [id, request] : pending) {
-        if (request.deadline && *request.deadline <= clock.Monotonic()) late.push_back(id);
+    std::vector<std::function<void()>> lateNotices;
+    const Micros now = clock.Monotonic();
+    for (auto& [id, request] : pending) {
+        if (!request.deadline || *request.deadline > now) continue;
+        if (!request.call.isKeptUntilAnswered) {
+            late.push_back(id);
+        } else if (!std::exchange(request.isLate, true)) {
+            request.deadline.reset();
+            if (request.call.whenLate) lateNotices.push_back(request.call.whenLate);
+        }
     }
     for (const std::uint64_t id : late) Finish(id, Lost("timed out"));
+    for (const auto& notice : lateNotices) App::Current().Run(notice);
+    // While the login is renewed, what was refused for an old one waits for the new.
+    if (isReachable && !isDisconnected && !isRenewingLogin) {
+        for (auto& [id, request] : pending) {
+            if (!request.wasPosted && request.call.isKeptUntilAnswered && request.nextTry <= now)
+                Post(id, request);
+        }
+    }
     if (HasWallClockMoved() && !isCheckingClock && !isDisconnected &&
         clock.Monotonic() >= nextClockCheck)
         CheckClock();
@@ -96,7 +117,7 @@ void BackendClient::NoteHealth(const server::Response& response) {
 void BackendClient::Post(std::uint64_t id, Pending& request) {
     request.wasPosted = true;
     // A minimised game runs on, and what it earns meanwhile must not time out unsent.
-    if (request.call.timeoutMs > 0)
+    if (request.call.timeoutMs > 0 && !request.isLate)
         request.deadline = clock.Monotonic() + Micros{request.call.timeoutMs} * 1000;
     Json& attributes = request.call.attributes;
     if (request.call.kind == Kind::DeviceLogin) {
@@ -113,8 +134,22 @@ void BackendClient::Post(std::uint64_t id, Pending& request) {
                   const bool isLoginOver =
                       response.status == status::kUnauthorized && !tokenSent.empty();
                   if (isLoginOver && RetryWithNewLogin(id, tokenSent)) return;
-                  Finish(id, Read(response, postedAt));
+                  const BackendAnswer answer = Read(response, postedAt);
+                  if (answer.isOutcomeUnknown && TryAgainLater(id)) return;
+                  Finish(id, answer);
               });
+}
+
+// Once the way answers again: at once after a probe finds the server, or after a pause when the
+// server answered what cannot be read.
+bool BackendClient::TryAgainLater(std::uint64_t id) {
+    const auto found = pending.find(id);
+    if (found == pending.end() || !found->second.call.isKeptUntilAnswered) return false;
+    Pending& request = found->second;
+    request.wasPosted = false;
+    request.pause = std::clamp(request.pause * 2, kFirstPause, kLongestPause);
+    request.nextTry = isReachable ? clock.Monotonic() + request.pause : 0;
+    return true;
 }
 
 void BackendClient::PostWaiting() {

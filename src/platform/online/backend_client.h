@@ -38,6 +38,10 @@ private:
         std::optional<Micros> deadline;
         bool wasPosted = false;
         bool wasRetried = false;
+        /// Of a call kept until answered: past its time-out, and when it may go again.
+        bool isLate = false;
+        Micros nextTry = 0;  ///< Monotonic.
+        Micros pause = 0;
     };
 
     /// How far the back-end's wall clock is ahead of this phone's, by one answer.
@@ -51,6 +55,8 @@ private:
 
     void Post(std::uint64_t id, Pending& request);
     void PostWaiting();
+    /// False for a call that is not kept until answered.
+    bool TryAgainLater(std::uint64_t id);
     /// A login lasts a month, and a game can be left open for longer. False on a second refusal.
     bool RetryWithNewLogin(std::uint64_t id, const std::string& tokenSent);
     void RenewLogin();

@@ -6,6 +6,7 @@
 #include "game/match/energy_cost_manager.h"
 #include "game/match/game_card.h"
 #include "game/match/game_card_manager.h"
+#include "game/match/game_message_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/units/army/army_base.h"
 #include "platform/headless/simulated_server.h"
@@ -156,6 +157,24 @@ TEST_F(Ending, ASurrenderLosesTheStakeAtOnceAndTellsNobody) {
     EXPECT_EQ(UserInfoData::medal(), 970);
     EXPECT_EQ(server.CountOf("WinGame") + server.CountOf("LoseGame"), 0);
     EXPECT_TRUE(link.towerReports.empty());
+}
+
+TEST_F(Ending, ASurrenderShowsItsTitleAndRewardsAtOnceAndTakesDownTheToastsOfPlay) {
+    GameMessageManager& toasts = *GameMessageManager::instance();
+    phone.app.Run([&] {
+        toasts.ShowEnergyCostNotEnoughMessage();
+        toasts.ShowMessage("1:00");
+    });
+    ASSERT_TRUE(battle.player.Sees("EnergyToast/Body"));
+    phone.app.Run([] { Over().SurrenderGame(); });
+    phone.RunFor(0.3f);
+
+    EXPECT_TRUE(battle.player.Sees("ResultPage/Defeat"));
+    EXPECT_TRUE(battle.player.Sees("Rewards"));
+    EXPECT_FALSE(battle.player.Sees("EnergyToast/Body"));
+    EXPECT_FALSE(battle.player.Sees("Announcement"));
+    phone.app.Run([&] { toasts.ShowEnergyCostNotEnoughMessage(); });
+    EXPECT_FALSE(battle.player.Sees("EnergyToast/Body"));
 }
 
 TEST(Stake, APlayerWithFewMedalsStakesThoseAndNeverOwesAny) {

@@ -127,6 +127,17 @@ TEST_F(Hand, ACardThatIsTooDearStaysChosenAndSaysWhy) {
 
     EXPECT_TRUE(link.deploys.empty());
     EXPECT_EQ(battle->player.TextOf("EnergyToast"), "Not enough energy");
+    // The toast leaves the chosen card, cost and all, in sight.
+    phone.RunFor(0.5f);
+    const ui::Box toast = ui::Locate(*battle->player.FindAll("EnergyToast/Body").at(0)).ScreenBox();
+    const SceneObject& lift = *Slot(0).Object().FindChild("Lift");
+    ui::Box card = ui::Locate(*lift.FindChild("Content")).ScreenBox();
+    const ui::Box cost = ui::Locate(*lift.FindChild("Content/Frame/Cost")).ScreenBox();
+    card.min.y = std::min(card.min.y, cost.min.y);
+    card.max.y = std::max(card.max.y, cost.max.y);
+    const bool apartInHeight = toast.max.y <= card.min.y || card.max.y <= toast.min.y;
+    EXPECT_TRUE(apartInHeight) << "toast " << toast.min.y << " to " << toast.max.y << ", card "
+                               << card.min.y << " to " << card.max.y;
     phone.RunFor(3);
     EXPECT_FALSE(battle->player.Sees("EnergyToast/Body"));
     battle->player.TapAt(Battle::OnScreen({-3, 0, 0}));

@@ -136,6 +136,21 @@ TEST(Boxes, OneUnlocksAtATimeAndGemsOpenAnyAtOnce) {
     EXPECT_EQ(game.server->CountOf("OpenTreasureBox"), 1);
 }
 
+TEST(Boxes, AnOpenPageShowsThePriceThatTheTimerHasComeToAndTheBackEndTakes) {
+    BoxOwner game(Slots{{{"small_box", 1, SecondsFromLaunch(12 * 60 + 30)}}});
+    Driver& player = game.player;
+    player.Tap("Slot1");
+    EXPECT_EQ(player.TextOf("OpenNowButton/Value"), "2");
+    game.Wait(2 * 60);
+    EXPECT_EQ(player.TextOf("OpenNowButton/Value"), "1");
+    game.Wait(10 * 60);
+    EXPECT_EQ(player.TextOf("OpenNowButton/Value"), "0") << "in its last minute";
+    player.Tap("OpenNowButton");
+    game.TakePrizes();
+    EXPECT_EQ(game.server->PlayerOf(1).gems, kGems) << "a small box gives none of its own";
+    ExpectModelMatchesBackend(game.phone);
+}
+
 TEST(Boxes, TheFreeBoxComesBackInTheLastMinuteOfFourHours) {
     BoxOwner game;
     Driver& player = game.player;
@@ -289,66 +304,73 @@ TEST(Boxes, ADoubleTapPaysOnce) {
     }
 }
 
-TEST(Boxes, AFailingBackEndLeavesTheModelAloneAndASilentOneIsCaughtUpWith) {
-    for (const Health health : {Health::Failing, Health::Stalling}) {
-        for (const auto& [event, taps] : kRequests) {
-            SCOPED_TRACE(taps.back());
-            BoxOwner game;
-            const data::TreasureBoxSlots& slots =
-                data::TreasureBoxManager::instance()->GetTreasureBoxs();
-            const auto state = [&] {
-                return std::tuple(slots, data::ApplicationModel::instance()->GetArmyCards(),
-                                  UserInfoData::gem(), UserInfoData::coin(),
-                                  UserInfoData::nextFreeBoxTime());
-            };
-            const auto before = state();
-            TapAll(game.player, {taps.begin(), taps.end() - 1});
-            game.player.WaitForControl(taps.back());
-            game.server->SetHealth(health);
-            game.player.Tap(taps.back());
-
-            game.player.WaitFor("ServerErrorPage", 2.1f);
-            EXPECT_FALSE(game.player.Sees("BoxPage") || game.player.Sees("OpenBoxPage"));
-            EXPECT_THAT(
-                game.phone.TakeErrors(),
-                ElementsAre(taps.back() == "UnlockButton" ? "UnlockTreasureBoxFail:Network Error"
-                                                          : "OpenTresureBoxFail:Network Error"));
-            game.server->SetHealth(Health::Up);
-            game.phone.RunFor(1);
-            // What a silent back-end had taken, it carries out once it has woken.
-            if (health == Health::Failing) {
-                EXPECT_TRUE(state() == before);
-            }
-            ExpectModelMatchesBackend(game.phone);
-        }
-    }
-}
-
-TEST(Boxes, AnOpeningWhoseAnswerCameTooLateIsMadeGoodBeforeTheNextTap) {
+TEST(Boxes, AFailingBackEndLeavesTheModelAlone) {
     for (const auto& [event, taps] : kRequests) {
         SCOPED_TRACE(taps.back());
         BoxOwner game;
-        const server::Player before = game.server->PlayerOf(1);
+        const data::TreasureBoxSlots& slots =
+            data::TreasureBoxManager::instance()->GetTreasureBoxs();
+        const auto state = [&] {
+            return std::tuple(slots, data::ApplicationModel::instance()->GetArmyCards(),
+                              UserInfoData::gem(), UserInfoData::coin(),
+                              UserInfoData::nextFreeBoxTime());
+        };
+        const auto before = state();
         TapAll(game.player, {taps.begin(), taps.end() - 1});
-        const Vector2 point = game.player.WaitForControl(taps.back());
-        game.server->delay = 1'300'000;
-        game.player.TapAt(point);
+        game.player.WaitForControl(taps.back());
+        game.server->SetHealth(Health::Failing);
+        game.player.Tap(taps.back());
 
         game.player.WaitFor("ServerErrorPage", 2.1f);
-        EXPECT_THAT(game.phone.TakeErrors(), ElementsAre(testing::EndsWith("Fail:Network Error")));
-        EXPECT_FALSE(game.server->PlayerOf(1) == before) << "the back-end has carried it out";
-        // The player tries again before the phone has caught up: the page fails as before.
-        game.player.Tap("ServerErrorPage/Close");
-        TapAll(game.player, {taps.begin(), taps.end()});
-        game.player.WaitFor("ServerErrorPage", 0.5f);
-        EXPECT_EQ(game.phone.TakeErrors().size(), 1u);
-        game.player.Tap("ServerErrorPage/Close");
-
-        game.phone.RunFor(4);
-        EXPECT_EQ(game.server->CountOf(event), 1);
-        EXPECT_EQ(game.player.Sees("Slot1/Box"), taps.back() != "Slot1");
-        EXPECT_EQ(game.player.TextOf("PlayerBar/Gems/Count"), std::to_string(UserInfoData::gem()));
+        EXPECT_FALSE(game.player.Sees("BoxPage") || game.player.Sees("OpenBoxPage"));
+        EXPECT_THAT(game.phone.TakeErrors(), ElementsAre(taps.back() == "UnlockButton"
+                                                             ? "UnlockTreasureBoxFail:Network Error"
+                                                             : "OpenTresureBoxFail:Network Error"));
+        game.server->SetHealth(Health::Up);
+        game.phone.RunFor(1);
+        EXPECT_TRUE(state() == before);
         ExpectModelMatchesBackend(game.phone);
+    }
+}
+
+// On a slow link, and from a back-end that is silent for a while and then wakes.
+TEST(Boxes, AnOrderWhoseAnswerIsLateSaysSoAndThenShowsWhatItDid) {
+    for (const bool isSilent : {false, true}) {
+        for (const auto& [event, taps] : kRequests) {
+            SCOPED_TRACE(taps.back());
+            BoxOwner game;
+            TapAll(game.player, {taps.begin(), taps.end() - 1});
+            const Vector2 point = game.player.WaitForControl(taps.back());
+            if (isSilent) {
+                game.server->SetHealth(Health::Stalling);
+            } else {
+                game.server->delay = 1'300'000;
+            }
+            game.player.TapAt(point);
+
+            game.phone.RunFor(isSilent ? 30 : 2.2f);
+            EXPECT_EQ(game.player.TextOf("Messages/Toast"), "Headquarters has not answered yet…");
+            EXPECT_FALSE(game.player.Sees("ServerErrorPage"));
+            EXPECT_THAT(game.phone.TakeErrors(), ElementsAre());
+            const bool isOpening = taps.back() != "UnlockButton";
+            // The player need not wait, and the chest comes back when its answer does.
+            if (isOpening && isSilent) {
+                game.player.Tap("OpenBoxPage/Dim");
+                game.player.WaitUntilGone("OpenBoxPage");
+            }
+            game.server->SetHealth(Health::Up);
+            if (isOpening) {
+                game.player.WaitFor("OpenBoxPage");
+                EXPECT_FALSE(game.TakePrizes().empty()) << "the chest opens with its prizes";
+            } else {
+                game.player.WaitUntilGone("BoxPage");
+                EXPECT_TRUE(game.player.Sees("Slot2/Countdown"));
+            }
+            EXPECT_FALSE(game.player.Sees("Messages/Toast"));
+            EXPECT_EQ(game.server->CountOf(event), 1);
+            EXPECT_THAT(game.phone.TakeErrors(), ElementsAre());
+            ExpectModelMatchesBackend(game.phone);
+        }
     }
 }
 

@@ -291,8 +291,8 @@ TEST_F(Cards, FailedRequestsEndOnTheErrorPageAndLeaveTheModelAlone) {
     phone.RunFor(1);
     player.Tap("UserUpgradePage/Close");
 
-    for (const Health health : {Health::Failing, Health::Stalling}) {
-        server->SetHealth(health);
+    server->SetHealth(Health::Failing);
+    {
         player.Tap("FoundCards/Sniper");
         player.Tap("CardInfoPage/UpgradeButton");
         expectFailure("UpgradeCardPage", "Upgrade Card Fail:network_error");
@@ -304,38 +304,38 @@ TEST_F(Cards, FailedRequestsEndOnTheErrorPageAndLeaveTheModelAlone) {
     EXPECT_EQ(UserInfoData::GetUserInfo(), record);
 }
 
-TEST_F(Cards, AnUpgradeOrALevelWhoseAnswerCameTooLateIsPaidOnce) {
+TEST_F(Cards, AnUpgradeOrALevelWhoseAnswerIsLateSaysSoAndThenShowsIt) {
     server->EditPlayer(1, [](server::Player& stored) {
         stored.progress = 500;
         stored.cards["Sniper"] = {1, 40};
     });
     Start();
-    const auto tryAgainAtOnce = [&](std::vector<std::string> taps, const char* failure) {
-        player.WaitFor("ServerErrorPage", 2.5f);
-        EXPECT_THAT(phone.TakeErrors(), ElementsAre(failure));
-        player.Tap("ServerErrorPage/Close");
-        for (const std::string& control : taps) player.Tap(control);
-        player.WaitFor("ServerErrorPage", 0.5f);
-        EXPECT_THAT(phone.TakeErrors(), ElementsAre(failure));
-        player.Tap("ServerErrorPage/Close");
-        phone.RunFor(4);
+    const auto expectLate = [&] {
+        phone.RunFor(2.2f);
+        EXPECT_EQ(player.TextOf("Messages/Toast"), "Headquarters has not answered yet…");
+        EXPECT_FALSE(player.Sees("ServerErrorPage"));
+        EXPECT_THAT(phone.TakeErrors(), ElementsAre());
     };
 
     OpenDetails("Sniper");
     server->delay = 1'300'000;
     player.Tap("CardInfoPage/UpgradeButton");
-    tryAgainAtOnce({"FoundCards/Sniper", "CardInfoPage/UpgradeButton"},
-                   "Upgrade Card Fail:network_error");
+    expectLate();
+    EXPECT_EQ(player.TextOf("NewLevel/Caption"), "Level 2");
+    while (player.Sees("UpgradeCardPage")) player.Tap("UpgradeCardPage/Dim");
     EXPECT_EQ(server->PlayerOf(1).cards["Sniper"].level, 2);
     EXPECT_EQ(player.TextOf("FoundCards/Sniper/LevelText"), "Level 2");
+    EXPECT_FALSE(player.Sees("Messages/Toast"));
     test::ExpectModelMatchesBackend(phone);
 
     player.Tap("PlayerBar/Level");
     player.Tap("UserUpgradePage/UpgradeButton");
-    tryAgainAtOnce({"PlayerBar/Level", "UserUpgradePage/UpgradeButton"},
-                   "UpgradeUserFail:Network Error");
+    expectLate();
+    phone.RunFor(1);
     EXPECT_EQ(server->PlayerOf(1).level, 2);
     EXPECT_EQ(player.TextOf("PlayerBar/LevelBadge"), "2");
+    EXPECT_FALSE(player.Sees("Messages/Toast"));
+    EXPECT_THAT(phone.TakeErrors(), ElementsAre());
     test::ExpectModelMatchesBackend(phone);
 }
 

@@ -63,6 +63,24 @@ TEST_F(MenuFrame, WinningsFlyInOneKindAfterTheOtherWithoutARequest) {
     EXPECT_EQ(server->CountOf("GetUserData"), 1);
 }
 
+TEST_F(MenuFrame, ATapLandsTheWholeFlyInSoThatNoneFliesOverThePageItOpens) {
+    ApplicationModel::Instance()->rewardCoin = 120;
+    ApplicationModel::Instance()->rewardGem = 5;
+    phone.LoadScene("Main");
+    phone.RunFor(1);
+    ASSERT_FALSE(player.FindAll("FlyingCoin").empty());
+    player.Tap("SettingsButton");
+    phone.RunFrame();
+
+    EXPECT_TRUE(player.FindAll("FlyingCoin").empty());
+    EXPECT_FALSE(player.Sees("GainText"));
+    EXPECT_EQ(player.TextOf("PlayerBar/Coins/Count"), "320");
+    EXPECT_EQ(player.TextOf("PlayerBar/Gems/Count"), "15");
+    phone.RunFor(6);  // Nor does any come later.
+    EXPECT_TRUE(player.FindAll("FlyingGem").empty());
+    EXPECT_EQ(player.TextOf("PlayerBar/Gems/Count"), "15");
+}
+
 TEST_F(MenuFrame, SpendingDuringAFlyInLeavesTheBarAtTheModelsValue) {
     ApplicationModel::Instance()->AddCoin(100);
     UserInfoManager::instance()->SpawnIncreaseCurrency();

@@ -122,16 +122,27 @@ TEST(PlayerName, IsTrimmedCutToLengthAndKeptAsTyped) {
     test::ExpectModelMatchesBackend(game.phone);
 }
 
-TEST(PlayerName, OfTwoCharactersIsNotSent) {
+TEST(PlayerName, OfTwoCharactersOrOfNoneThatShowsIsNotSentAndLightsUpTheRuleUntilTypedOn) {
     test::MenuApp game;
     game.Start();
-    TypeName(game.player, " 將軍 ");
-    const int sent = game.server->CountOf("ChangeUserName");
-    game.player.Tap("NamePage/Ok");
-    game.phone.RunFor(1);
+    for (const char* typed : {" 將軍 ",
+                              "\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b"
+                              "\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b",
+                              "\u3164 \u2800\u00ad"}) {
+        TypeName(game.player, typed);
+        const auto* rule = game.player.WaitFor("NamePage/Rule").GetComponent<ui::Label>();
+        const Color calm = rule->color;
+        const int sent = game.server->CountOf("ChangeUserName");
+        game.player.Tap("NamePage/Ok");
+        game.phone.RunFor(1);
 
-    EXPECT_EQ(game.server->CountOf("ChangeUserName"), sent);
-    EXPECT_TRUE(game.player.Sees("NamePage"));
+        EXPECT_EQ(game.server->CountOf("ChangeUserName"), sent) << typed;
+        EXPECT_TRUE(game.player.Sees("NamePage"));
+        EXPECT_NE(rule->color, calm) << typed;
+        game.player.Type("x");
+        EXPECT_EQ(rule->color, calm);
+        game.player.PressKey(ui::Key::Escape);
+    }
 }
 
 TEST(PlayerName, ReachesTheModelWhenTheMenuHasGoneMeanwhile) {

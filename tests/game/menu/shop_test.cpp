@@ -2,6 +2,7 @@
 
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
+#include "game/framework/backend_catch_up.h"
 #include "game/services/purchaser.h"
 #include "platform/sandbox/sandbox_ads.h"
 #include "server/backend/model/receipts.h"
@@ -143,14 +144,30 @@ TEST_F(Shop, TheDailyCardsChangeAtMidnightThoughTheMenuStaysOpen) {
     EXPECT_EQ(CopiesOwned(), copies + 1);
 }
 
-TEST_F(Shop, AGemPackBoughtWhileThePhoneCatchesUpWithTheBackEndIsKept) {
+TEST_F(Shop, APurchaseWhoseAnswerIsLateSaysSoAndThenDelivers) {
     server->delay = 1'300'000;
+    const int coins = UserInfoData::coin();
     player->Tap("CoinPacks/Small");
     player->Tap("BuyCoinPage/Buy");
-    player->WaitFor("ServerErrorPage", 2.1f);
-    EXPECT_THAT(phone->TakeErrors(), ElementsAre("BuyCoinFail:Network error"));
-    player->Tap("ServerErrorPage/Close");
+    phone->RunFor(2.2f);
+    EXPECT_EQ(player->TextOf("Messages/Toast"), "Headquarters has not answered yet…");
+    EXPECT_TRUE(player->Sees("BuyCoinPage"));
+    EXPECT_FALSE(player->Sees("ServerErrorPage"));
+
+    player->WaitUntilGone("BuyCoinPage");
+    phone->RunFor(1);
+    EXPECT_EQ(UserInfoData::gem(), kGems - 50);
+    EXPECT_GT(UserInfoData::coin(), coins);
+    EXPECT_FALSE(player->Sees("Messages/Toast"));
+    EXPECT_THAT(phone->TakeErrors(), ElementsAre());
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, AGemPackBoughtWhileThePhoneCatchesUpWithTheBackEndIsKept) {
+    server->delay = 1'300'000;
     // The player's data is on its way from the back-end, which has yet to see the purchase.
+    phone->app.Run([] { framework::BackendCatchUp::Start(); });
+    phone->RunFor(0.5f);
     BuyGems("gem_500");
     phone->RunFor(8);
     EXPECT_FALSE(StoreHoldsAPurchase());
@@ -264,6 +281,56 @@ TEST_F(Shop, ACardVideoPaysTheSlotThatItWasWatchedFor) {
     EXPECT_EQ(player->TextOf("AdCardPage/Left"), "0 left to earn");
     player->Tap("AdCardPage/Watch");
     EXPECT_FALSE(player->Sees("RewardedAdSheet"));
+    ExpectModelMatchesBackend(*phone);
+}
+
+TEST_F(Shop, ACardVideoIsPaidOnceThoughItsReportsAnswerIsLostOrTheReportIsRefused) {
+    const auto copiesHeld = [&] {
+        int copies = 0;
+        for (const auto& [name, card] : server->PlayerOf(1).cards) copies += card.copies;
+        return copies;
+    };
+    for (const bool isRefused : {false, true}) {
+        SCOPED_TRACE(isRefused ? "refused" : "answer lost");
+        const int before = CopiesOwned();
+        int reports = 0;
+        server->intercept = [&](const server::Request& request) {
+            std::optional<server::Response> answer;
+            if (!request.path.ends_with("RewardWatchAdCard") || ++reports > 1) return answer;
+            if (isRefused) return answer = server::Response::Error(409, "cardIndex", "none left");
+            // Carried out, and the answer lost on its way back.
+            server->Backend().Handle(request);
+            return answer = {503, "{}"};
+        };
+        player->Tap(isRefused ? "AdCards/Slot2" : "AdCards/Slot1");
+        player->Tap("AdCardPage/Watch");
+        WatchVideo();
+        phone->RunFor(2);
+        ASSERT_GT(CopiesOwned(), before) << "credited at once";
+
+        phone->RunFor(4);
+        EXPECT_EQ(reports, isRefused ? 1 : 2);
+        EXPECT_EQ(CopiesOwned(), copiesHeld());
+        EXPECT_EQ(CopiesOwned() > before, !isRefused);
+        EXPECT_EQ(phone->TakeErrors().size(), isRefused ? 1u : 0u);
+        ExpectModelMatchesBackend(*phone);
+        player->PressKey(ui::Key::Escape);
+    }
+    server->intercept = {};
+}
+
+TEST_F(Shop, ACardVideoLeftUnpaidGivesTheButtonBackAndSaysWhy) {
+    player->Tap("AdCards/Slot1");
+    for (const char* way : {"RewardedAdSheet/Skip", "RewardedAdSheet/Fail"}) {
+        player->Tap("AdCardPage/Watch");
+        player->Tap(way);
+        player->WaitFor("Toast", 1);
+        EXPECT_EQ(player->TextOf("Toast/Message"), "Watch the video to the end to earn the cards");
+    }
+    player->Tap("AdCardPage/Watch");
+    WatchVideo();
+    phone->RunFor(4);
+    EXPECT_EQ(CopiesOwned(), 2);
     ExpectModelMatchesBackend(*phone);
 }
 

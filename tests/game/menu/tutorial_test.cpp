@@ -234,11 +234,10 @@ struct Mishap {
 
 TEST(TutorialChain, EndsWhereItCannotGoOn) {
     const auto fail = [](auto& server) { server.SetHealth(Health::Failing); };
-    const auto stall = [](auto& server) { server.SetHealth(Health::Stalling); };
     const Mishap kMishaps[] = {
-        {"ToOpenNow", stall},
+        {"ToOpenNow", fail},
         {"ToUpgrade", fail},
-        {"ToLevelUp", stall},
+        {"ToLevelUp", fail},
         {"ToOpenNow", [](auto&) { UserInfoData::GetUserInfo().gem = 0; }},
         {"ToUpgrade", [](auto&) { UserInfoData::GetUserInfo().coin = 0; }},
         {"ToLevelUp", [](auto&) { UserInfoData::GetUserInfo().coin = 0; }},
@@ -277,6 +276,9 @@ TEST(TutorialChain, TurnsAwayOtherTapsButLetsThePopupBelowBeClosed) {
     const auto centreOf = [&](std::string_view path) {
         return ui::Locate(*game.player.FindAll(path).at(0)).ScreenBox().Centre();
     };
+    // While the first guide waits for the page to settle, the locked page is dimmed.
+    game.player.WaitFor("ToChest/Waiting", 1);
+    EXPECT_FALSE(game.player.Sees("ToChest/View"));
     novice.Follow("ToOpenNow");
     game.player.WaitForControl("ToOpenNow/Hole");
 
@@ -290,10 +292,11 @@ TEST(TutorialChain, TurnsAwayOtherTapsButLetsThePopupBelowBeClosed) {
     // The cross closes it, and the guide goes back to the chest.
     game.player.TapAt(centreOf("BoxPage/Window/Close"));
     game.player.WaitUntilGone("BoxPage");
-    game.player.TapAt(centreOf("TabBar/ShopButton"));  // Locked before the guide shows, too.
+    game.player.TapAt(centreOf("TabBar/ShopButton"));
     game.phone.RunFor(0.1f);
     EXPECT_TRUE(game.player.Sees("ToChest/Locked"));
-    game.player.WaitForControl("ToChest/Hole");
+    game.player.WaitForControl("ToChest/Hole", 0.5f);  // Back at once, with no second wait.
+    EXPECT_FALSE(game.player.Sees("ToChest/Waiting"));
     novice.Follow("ToLevelUp");
     game.player.WaitForControl("ToLevelUp/Hole");
 

@@ -139,7 +139,13 @@ TEST(Latency, TheRoundTripIsMeasuredAndShown) {
         const int measured = latency.GetCurrentLatency();
         EXPECT_NEAR(measured, roundTrip + 35, 35);
         EXPECT_EQ(latency.GetLatencySeconds(), Decimal(std::min(measured, 1500), 3));
-        EXPECT_EQ(Shown<ui::Label>(phones[0], "RoundTrip")->Text(), std::to_string(measured));
+        // Under no bars, no round trip is shown.
+        const ui::Label* shown = Shown<ui::Label>(phones[0], "RoundTrip");
+        if (icon == std::string("signal0")) {
+            EXPECT_EQ(shown, nullptr);
+        } else {
+            EXPECT_EQ(shown->Text(), std::to_string(measured));
+        }
         EXPECT_EQ(Shown<ui::Image>(phones[0], "Signal/Bars")->GetSprite()->name, icon);
         EXPECT_EQ(Shown<ui::Image>(phones[0], "Signal/Warning") != nullptr, warns);
     }
@@ -240,12 +246,14 @@ TEST(Waiting, ABattleThatHearsNothingOfTheOtherStandsStillSaysSoAndThenCatchesUp
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->Text(), "Waiting for your opponent's connection…");
     EXPECT_EQ(Shown<ui::Image>(held, "Bars")->GetSprite()->name, "signal0");
+    EXPECT_EQ(Shown<ui::Label>(held, "RoundTrip"), nullptr) << "no stale round trip under it";
     // The other phone hears the held one's clock stand still, and waits too.
     EXPECT_TRUE(phones[1].Ask(match::ArmyTimeManager::instance)->IsWaiting());
 
     phones.RunFor(1.5f);
     EXPECT_FALSE(waiting());
     EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
+    EXPECT_NE(Shown<ui::Label>(held, "RoundTrip"), nullptr);
     EXPECT_NEAR(Phones::ClockOf(held), Phones::ClockOf(phones[1]), 0.3f);
     EXPECT_NEAR(Phones::ClockOf(held), clock + 4.8f, 0.3f) << "the held time is made up";
     const float waited = held.Ask(match::ArmyTimeManager::instance)->SecondsWaited();

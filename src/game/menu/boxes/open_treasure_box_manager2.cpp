@@ -151,8 +151,8 @@ void OpenTreasureBoxManager2::ChooseChestModel(const std::string& typeName) {
 
 // The model owns the request, so that what was paid for arrives even when the menu has gone.
 void OpenTreasureBoxManager2::RequestOpenTreasureBox(const TreasureBox& box) {
-    const auto onAnswer = [page = Ref<OpenTreasureBoxManager2>(*this),
-                           origin = OriginOf(box)](const framework::BackendAnswer& answer) {
+    const auto onAnswer = [page = Ref<OpenTreasureBoxManager2>(*this), origin = OriginOf(box),
+                           typeName = box.typeName](const framework::BackendAnswer& answer) {
         Log::Info("response:{}", answer.Text());
         if (!answer.IsSuccess()) {
             const auto reason = answer.scriptData["failReason"].As<std::string>();
@@ -162,7 +162,7 @@ void OpenTreasureBoxManager2::RequestOpenTreasureBox(const TreasureBox& box) {
         }
         auto prizes = Collect(origin, answer.scriptData.As<data::OpenTreasureBoxResult>());
         if (page) {
-            page->RequestOpenSuccess(std::move(prizes));
+            page->RequestOpenSuccess(typeName, std::move(prizes));
         } else if (MainManager* newMenu = MainManager::instance()) {
             newMenu->UpdateTreasureBoxs();
             UserInfoManager::instance()->UpdateUserInfo();
@@ -171,7 +171,12 @@ void OpenTreasureBoxManager2::RequestOpenTreasureBox(const TreasureBox& box) {
     RequestFor(box).Timeout(kPurchaseTimeoutMs).Send(*ApplicationModel::instance(), onAnswer);
 }
 
-void OpenTreasureBoxManager2::RequestOpenSuccess(std::vector<Card> prizes) {
+// The player may have left the page while the answer was late, and it comes back for the show.
+void OpenTreasureBoxManager2::RequestOpenSuccess(const std::string& typeName,
+                                                 std::vector<Card> prizes) {
+    ShowPage(Object());
+    ChooseChestModel(typeName);
+    framework::LocalizationManager::SetText(*boxNameText, typeName);
     cards = std::move(prizes);
     cardCountText->SetNumber(std::ssize(cards));
     animator->SetBool("OpenBox", true);
@@ -199,6 +204,10 @@ void OpenTreasureBoxManager2::OpenTreasureBox2() {
 }
 
 void OpenTreasureBoxManager2::OnBackgroundClick() {
+    // A late answer need not be waited for: the box opens when it comes.
+    if (!isOpened && framework::BackendRequest::IsAnyOrderLate()) {
+        return GetComponent<ui::Popup>()->Close();
+    }
     if (!isOpened) return;
     if (cards.empty()) return CloseThisPage();
     RevealOneCard();

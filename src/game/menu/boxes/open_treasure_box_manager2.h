@@ -29,7 +29,8 @@ public:
     static void Describe(Fields<OpenTreasureBoxManager2>& fields);
 
     /// Asks the back-end for the box, and shows the page. Nothing happens while it already shows,
-    /// so no box is paid for twice.
+    /// so no box is paid for twice. While the answer is late, a tap closes the page, and the answer
+    /// opens it again.
     void OpenTreasureBox(const data::TreasureBox& box);
     void OnBackgroundClick();
 
@@ -39,7 +40,7 @@ private:
 
     void ChooseChestModel(const std::string& typeName);
     void RequestOpenTreasureBox(const data::TreasureBox& box);
-    void RequestOpenSuccess(std::vector<data::Card> prizes);
+    void RequestOpenSuccess(const std::string& typeName, std::vector<data::Card> prizes);
     void OpenTresureBoxFail();
 
     // The events of the page's animation.

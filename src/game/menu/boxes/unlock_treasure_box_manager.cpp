@@ -82,6 +82,11 @@ void UnlockTreasureBoxManager::UnlockTreasureBox(const TreasureBox& box,
     ShowPage(Object());
 }
 
+void UnlockTreasureBoxManager::Update(float /*seconds*/) {
+    const bool isSold = KindOfBox(treasureBox.typeName).shopPrice > 0;
+    if (!isSold && treasureBox.GemCountToUnlock() != unlockGemCount) UpdateUI();
+}
+
 void UnlockTreasureBoxManager::UpdateUI() {
     const BoxKind& kind = KindOfBox(treasureBox.typeName);
     const bool isSold = kind.shopPrice > 0;

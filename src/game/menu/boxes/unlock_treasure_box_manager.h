@@ -31,6 +31,8 @@ public:
     void ClickUnlcok();
 
 private:
+    /// A timer's price falls as it runs, to nothing in its last minute, and the page follows it.
+    void Update(float seconds) override;
     void UpdateUI();
     void SetupTreasureBoxDetail(const BoxKind& kind, int price);
     /// The page may have moved on to another box while an answer was under way.

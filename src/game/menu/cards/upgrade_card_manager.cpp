@@ -124,8 +124,9 @@ Routine UpgradeCardManager::RevealRows() {
         row.GetComponent<UpgradeCardPropertyControl>()->SetProperty(upgradeProperties[i]);
         co_await Seconds(GetPropertyWaitForSeconds(upgradeProperties[i]));
     }
-    // Were the page to close before the answer, the old card could be paid for a second time.
-    while (awaitsAnswer) co_await NextFrame();
+    // Were the page to close before the answer, the old card could be paid for a second time. A
+    // late order holds back every other, so the page may close then.
+    while (awaitsAnswer && !framework::BackendRequest::IsAnyOrderLate()) co_await NextFrame();
     doesFinishUpgrade = true;
     continueHint->SetActive(true);
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/data/application_model.h"
+#include "game/framework/backend_catch_up.h"
 #include "game/framework/date_time_util.h"
 #include "game/framework/localization_manager.h"
 #include "game/framework/sound_manager.h"
@@ -29,11 +30,10 @@ struct AdSlot {
     int rewardCardAmount = 0;
 };
 
-void SendFinishWatchAdToServer(int cardIndex) {
-    framework::BackendRequest::Event("RewardWatchAdCard")
+framework::BackendRequest FinishWatchAd(int cardIndex) {
+    return framework::BackendRequest::Event("RewardWatchAdCard")
         .Set("cardIndex", cardIndex)
-        .Timeout(kPurchaseTimeoutMs)
-        .Send();
+        .Timeout(kPurchaseTimeoutMs);
 }
 
 /// One card that videos pay for, until its stock is used up.
@@ -95,7 +95,7 @@ private:
 
     void Update(float) override {
         if (ui::Input::Get().WasKeyPressed(ui::Key('f')) && data::UserInfoData::isTester()) {
-            SendFinishWatchAdToServer(watchAdCardItem->Slot().cardIndex);
+            FinishWatchAd(watchAdCardItem->Slot().cardIndex).Send();
         }
     }
 
@@ -114,10 +114,23 @@ private:
                                       RewardVideoManager::instance()->IsRewardCardReady();
     }
 
+    void Start() override {
+        RewardVideoManager::instance()->ready.Subscribe(*this,
+                                                        &WatchAdCardItemPage::UpdateFreeButton);
+    }
+
     void OnFreeButtonClick() {
         buyCardButton->interactable = false;
         const Reward reward{watchAdCardItem->Slot(), watchAdCardItem, this};
-        RewardVideoManager::instance()->ShowRewardCardVideo([reward] { AdFinished(reward); });
+        RewardVideoManager::instance()->ShowRewardCardVideo(
+            [reward] { AdFinished(reward); }, WhileAlive(*this, [this] { ClosedUnpaid(); }));
+    }
+
+    /// The button comes back with the next video, and the player learns why nothing came.
+    void ClosedUnpaid() {
+        UpdateFreeButton();
+        MainMessageManager::instance()->ShowMessage(
+            framework::LocalizationManager::GetLocalizedValue("ad_cards_unpaid"));
     }
 
     static void AdFinished(const Reward& reward) {
@@ -127,9 +140,30 @@ private:
         ApplicationModel& model = *ApplicationModel::instance();
         model.Invoke(kSecondsUntilCredit, [reward] { UpdateInfoAfterFinishWatchAd(reward); });
         model.Invoke(kSecondsUntilReport, [reward] {
-            SendFinishWatchAdToServer(reward.slot.cardIndex);
+            SendFinishWatchAdToServer(reward);
             if (reward.page) reward.page->UpdateFreeButton();
         });
+    }
+
+    /// The copies were credited before the back-end heard of them, so the report goes until it is
+    /// answered, which pays the video once. When it is refused, the phone takes what the back-end
+    /// holds.
+    static void SendFinishWatchAdToServer(const Reward& reward) {
+        const auto onAnswer = [reward](const framework::BackendAnswer& answer) {
+            if (answer.IsSuccess()) return;
+            Log::Error("RewardWatchAdCardFail:{}", answer.Text());
+            const int copies = reward.slot.rewardCardAmount;
+            ApplicationModel::instance()->AddCardAmount(reward.slot.cardName, -copies);
+            if (reward.item && reward.item->Slot().cardIndex == reward.slot.cardIndex) {
+                reward.item->UpdateCardRemaining(reward.item->Slot().remaining + copies);
+                if (reward.page && reward.page->watchAdCardItem == reward.item)
+                    reward.page->UpdateBuyCardInfo();
+            }
+            framework::BackendCatchUp::Start();
+        };
+        FinishWatchAd(reward.slot.cardIndex)
+            .UntilAnswered()
+            .Send(*ApplicationModel::instance(), onAnswer);
     }
 
     static void UpdateInfoAfterFinishWatchAd(const Reward& reward) {

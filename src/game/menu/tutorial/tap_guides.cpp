@@ -1,5 +1,7 @@
 // The overlays of the tutorial: each points at one control, and passes the player's tap on to it.
 
+#include <utility>
+
 #include "engine/scene/register.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect.h"
@@ -76,6 +78,7 @@ public:
         fields.Add("letsThrough", &Self::letsThrough);
         fields.Add("lockMark", &Self::lockMark);
         fields.Add("attention", &Self::attention);
+        fields.Add("waitingShade", &Self::waitingShade);
         fields.Action("HideThisGuide", &Self::HideThisGuide);
         fields.Needs<GuideShield>();
     }
@@ -110,7 +113,7 @@ protected:
         sinceLook = 0;
         // The popup of the button has been closed.
         if (!IsCoveredButtonInReach()) {
-            if (backGuide) backGuide->SetActive(true);
+            StepBack();
             HideThisGuide();
         }
     }
@@ -139,7 +142,16 @@ private:
         view->SetActive(false);  // Until the button can be had, also when shown once more.
         if (lockMark) lockMark->Object().SetActive(false);
         GetComponent<GuideShield>()->SetEnabled(!letsThrough);
+        // A locked screen looks locked, also while the guide waits for its button.
+        if (waitingShade) waitingShade->SetActive(!letsThrough);
         StartRoutine(WaitForCoveredButton());
+    }
+
+    /// The guide before this one comes back at once: what it waited for has happened.
+    void StepBack() {
+        if (!backGuide) return;
+        if (auto* back = backGuide->GetComponent<PlayerGuideClickControl>()) back->isBack = true;
+        backGuide->SetActive(true);
     }
 
     /// Only the cross of the popup below is let through; the rest is locked.
@@ -183,7 +195,7 @@ private:
     }
 
     Routine WaitForCoveredButton() {
-        co_await Seconds(showGuideDelay);
+        if (!std::exchange(isBack, false)) co_await Seconds(showGuideDelay);
         for (int look = 0; look < kMostLooks && !IsCoveredButtonInReach(); ++look) {
             co_await Seconds(kSecondsBetweenLooks);
         }
@@ -205,6 +217,7 @@ private:
 
     void ShowGuide() {
         if (spotlight && CoveredButton()) spotlight->target = CoveredButton()->Object();
+        if (waitingShade) waitingShade->SetActive(false);
         view->SetActive(true);
     }
 
@@ -219,6 +232,8 @@ private:
     bool letsThrough = false;    ///< Leaves on any tap, which also reaches what it covers.
     Ref<ui::Rect> lockMark;
     Ref<ui::Bump> attention;
+    Ref<SceneObject> waitingShade;  ///< Dims the screen while the guide waits for its button.
+    bool isBack = false;            ///< Shown again by the guide after it, so without a delay.
     float sinceLook = 0;
     Task lockHiding;
 };

@@ -169,8 +169,10 @@ void CheckLog(const std::string& path) {
     }
     using namespace std::chrono;
     const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-    const std::string copy = fmt::format("{}.{}", log, now);
-    fs::copy_file(log, copy, fs::copy_options::overwrite_existing);
+    // Two unclean stops within a second leave two logs, and the earlier copy is kept as well.
+    std::string copy = fmt::format("{}.{}", log, now);
+    for (int later = 2; fs::exists(copy); ++later) copy = fmt::format("{}.{}-{}", log, now, later);
+    fs::copy_file(log, copy);
     SyncFolderOf(copy);
     LogInfo(fmt::format("The last stop was not clean: a copy of its write-ahead log is kept as {}",
                         copy));

@@ -69,18 +69,47 @@ Response GetUserData(Call& call) {
     return {status::kOk, std::move(body)};
 }
 
-/// `name` is valid UTF-8, as it came through the JSON parser.
+/// The characters that draw nothing: spaces of every script, the fillers that some scripts type
+/// as blanks, and the marks that only join, break or vary their neighbours. Pairs of first and
+/// last, in order.
+constexpr std::pair<char32_t, char32_t> kInvisible[] = {
+    {0x0020, 0x0020}, {0x00a0, 0x00a0}, {0x00ad, 0x00ad},   {0x034f, 0x034f},   {0x115f, 0x1160},
+    {0x1680, 0x1680}, {0x17b4, 0x17b5}, {0x180b, 0x180f},   {0x2000, 0x200f},   {0x2028, 0x202f},
+    {0x205f, 0x206f}, {0x2800, 0x2800}, {0x3000, 0x3000},   {0x3164, 0x3164},   {0xfe00, 0xfe0f},
+    {0xfeff, 0xfeff}, {0xffa0, 0xffa0}, {0x1d173, 0x1d17a}, {0xe0000, 0xe007f}, {0xe0100, 0xe01ef},
+};
+
+bool IsInvisible(char32_t character) {
+    return std::ranges::any_of(kInvisible, [character](const auto& range) {
+        return range.first <= character && character <= range.second;
+    });
+}
+
+/// `name` is valid UTF-8, as it came through the JSON parser. A name that draws nothing would be a
+/// blank row in the rankings.
 bool IsPlayerName(const std::string& name) {
     int characters = 0;
+    bool isVisible = false;
+    char32_t character = 0;
     unsigned char previous = 0;
-    for (const unsigned char byte : name) {
+    for (size_t at = 0; at < name.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(name[at]);
         const bool isControl = byte < 0x20 || byte == 0x7f || (previous == 0xc2 && byte < 0xa0);
         if (isControl) return false;
-        if ((byte & 0xc0) != 0x80) ++characters;
+        const bool isFollowing = (byte & 0xc0) == 0x80;
+        if (!isFollowing) ++characters;
+        character = isFollowing   ? (character << 6) | (byte & 0x3f)
+                    : byte < 0x80 ? byte
+                    : byte < 0xe0 ? byte & 0x1f
+                    : byte < 0xf0 ? byte & 0x0f
+                                  : byte & 0x07;
+        const bool isLast =
+            at + 1 == name.size() || (static_cast<unsigned char>(name[at + 1]) & 0xc0) != 0x80;
+        if (isLast && !IsInvisible(character)) isVisible = true;
         previous = byte;
     }
-    return characters >= kShortestName && characters <= kLongestName && name.front() != ' ' &&
-           name.back() != ' ';
+    return isVisible && characters >= kShortestName && characters <= kLongestName &&
+           name.front() != ' ' && name.back() != ' ';
 }
 
 /// Leaves out the invisible marks that reorder the text around them (U+061C, U+200E, U+200F,
