@@ -88,12 +88,13 @@ public:
         line.ToServer([&line = line, token, listener = std::move(listener)] {
             SimulatedServer& owner = line.owner;
             const server::Request login{std::string(server::path::kSession), token};
-            if (owner.health == Health::Down ||
-                owner.Backend().Handle(login).status != status::kOk) {
-                return line.ToPhone(listener.closed);
-            }
+            const server::Response session =
+                owner.health == Health::Down ? Unreachable() : owner.Backend().Handle(login);
+            const std::optional<Json> answer = Json::Parse(session.body);
+            if (session.status != status::kOk || !answer) return line.ToPhone(listener.closed);
             line.rooms = listener;
-            line.peer = owner.hub.Connect([&line](std::string message) {
+            const std::string player = (*answer)["userId"].As<std::string>();
+            line.peer = owner.hub.Connect(player, [&line](std::string message) {
                 // A server that is dying tells nobody that the others have gone.
                 if (line.owner.health == Health::Down) return;
                 line.ToPhone(std::bind_front(line.rooms.message, std::move(message)));
@@ -132,7 +133,12 @@ private:
 };
 
 SimulatedServer::SimulatedServer(std::uint64_t seed, std::shared_ptr<SimulatedTime> time)
-    : time(std::move(time)), seed(seed), random(~seed), hub(seed) {}
+    : time(std::move(time)),
+      seed(seed),
+      random(~seed),
+      battles(
+          std::make_shared<server::BattleBook>([this] { return this->time->UnixAt(now) / 1000; })),
+      hub(seed, battles.get()) {}
 
 std::shared_ptr<SimulatedServer> SimulatedServer::Make(std::uint64_t seed,
                                                        std::shared_ptr<SimulatedTime> time) {
@@ -161,6 +167,7 @@ server::Backend& SimulatedServer::Backend() {
         backend = std::make_unique<server::Backend>(
             economy, server::Settings{.storeKeys = {server::StorePublicKey(StoreSecret())}},
             server::OpenStoreInMemory(), clock, seed);
+        if (checksResults) backend->battles = battles;
     }
     return *backend;
 }
@@ -216,9 +223,11 @@ void SimulatedServer::CatchUp() {
     while (!arrivals.empty() && arrivals.begin()->first <= time->now) {
         const auto arrival = arrivals.extract(arrivals.begin());
         now = arrival.key();
+        hub.Tick(now / 1000);
         arrival.mapped()();
     }
     now = time->now;
+    hub.Tick(now / 1000);
 }
 
 Micros SimulatedServer::Crossing() {

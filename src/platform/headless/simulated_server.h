@@ -55,6 +55,8 @@ public:
     /// Signs receipts that this back-end accepts.
     std::string StoreSecret() const;
     std::size_t RoomCount() const { return hub.RoomCount(); }
+    /// The battles that its rooms saw.
+    server::BattleBook& Battles() { return *battles; }
     /// How many of the recent `requests` were this event.
     int CountOf(std::string_view eventKey) const;
 
@@ -81,6 +83,10 @@ public:
     std::function<void(std::uint64_t phone, const std::string& message)> heard;
     /// Sees each request first, and may answer in the back-end's place.
     std::function<std::optional<server::Response>(const server::Request&)> intercept;
+    /// Whether the back-end pays results by the battles that the rooms saw, as `zentor-server`
+    /// does, rather than by its phones' word. Set it before the back-end is first used: most tests
+    /// end their battles sooner than any real battle could.
+    bool checksResults = false;
     /// The last few hundred that arrived, oldest first.
     std::deque<server::Request> requests;
 
@@ -108,6 +114,7 @@ private:
     std::multimap<Micros, std::function<void()>> arrivals;
     std::vector<Job> stalled;
     std::vector<std::shared_ptr<Line>> lines;
+    std::shared_ptr<server::BattleBook> battles;
     std::unique_ptr<server::Backend> backend;
     server::RoomHub hub;
 };

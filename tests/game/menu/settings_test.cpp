@@ -139,8 +139,11 @@ TEST(PlayerName, OfTwoCharactersOrOfNoneThatShowsIsNotSentAndLightsUpTheRuleUnti
         EXPECT_EQ(game.server->CountOf("ChangeUserName"), sent) << typed;
         EXPECT_TRUE(game.player.Sees("NamePage"));
         EXPECT_NE(rule->color, calm) << typed;
-        game.player.Type("x");
-        EXPECT_EQ(rule->color, calm);
+        // Sixteen characters fill the field, so only a shorter name can be typed on.
+        if (std::string_view(typed).size() < 16) {
+            game.player.Type("x");
+            EXPECT_EQ(rule->color, calm) << typed;
+        }
         game.player.PressKey(ui::Key::Escape);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -91,6 +92,10 @@ struct Economy {
 
     int stake = 0;
     Prize win, draw, loss;
+    /// How long after its stake a result can come at the soonest: one where all three towers of a
+    /// side fell, and one at the end of the match time. Milliseconds.
+    int64_t shortestBattleMs = 0;
+    int64_t timeUpBattleMs = 0;
     std::vector<std::string> wonBoxes;
 
     ByRarity<std::vector<LevelStep>> cardLevels;
