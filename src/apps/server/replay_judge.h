@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "game/data/records.h"
-#include "server/backend/battle_judge.h"
+#include "server/rooms/battle_judge.h"
 #include "server/settings.h"
 
 namespace zq {

@@ -8,6 +8,7 @@
 #include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
 #include "game/units/army/unit_balance.h"
+#include "platform/headless/simulated_server.h"
 #include "tests/support/test_app.h"
 #include "tools/duel/duel.h"
 #include "tools/duel/judgement.h"
@@ -22,6 +23,8 @@ using net::ReplayOutcome;
 /// A battle that two phones played, and how each saw its end.
 struct Played {
     Outcome outcome;
+    /// As the room recorded it for the back-end's judge.
+    std::optional<server::RelayedBattle> recorded;
     std::vector<RelayedCall> relayed;
     std::string mastersTrace;
     std::array<SeatsEnd, 2> ends;
@@ -39,6 +42,10 @@ Played Play(std::uint64_t seed, const Conditions& conditions = {},
     if (prepare) prepare(phones[0]);
     duel.keepsTraces = true;
     Played played{.outcome = duel.Play(), .relayed = phones.Relayed()};
+    const std::string player = phones.Server().PlayerOf(2 * seed).userId;
+    if (const std::optional<std::string> battle = phones.Server().Battles().BattleOf(player)) {
+        played.recorded = phones.Server().Battles().Relayed(*battle);
+    }
     for (int index = 0; index < 2; ++index) {
         played.ends[std::size_t(index)] = EndAsSeen(phones, index);
         if (&phones[index] == &phones.Master()) {
@@ -64,13 +71,13 @@ Replayed Replay(std::span<const RelayedCall> calls, const ReplayLimits& limits =
     return replayed;
 }
 
-/// As the server asks it.
+/// As the server asks it, of the battle that the room recorded.
 server::JudgedOutcome Judge(const Played& played, const server::Settings& settings = {}) {
-    server::RelayedBattle battle{.players = {"master", "guest"}};
-    for (const RelayedCall& call : played.relayed) {
-        battle.calls.push_back({call.seat, call.name, call.args});
+    if (!played.recorded) {
+        ADD_FAILURE() << "the room recorded no battle";
+        return {};
     }
-    return server::ReplayJudge(settings, test::GameContent()).Judge(battle);
+    return server::ReplayJudge(settings, test::GameContent()).Judge(*played.recorded);
 }
 
 int CountOf(const std::vector<RelayedCall>& calls, int seat, net::OpponentOpCode opCode) {
@@ -115,13 +122,13 @@ void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
 constexpr int kStepsToTimeUp = 180 * 25;
 
 TEST(Judge, ReplaysABattleAsBothPhonesSawIt) {
-    const Played played = Play(37);
+    const Played played = Play(9);
     // What this battle is here for: it runs to time-up, and both phones fix positions.
     ASSERT_GT(played.outcome.steps, kStepsToTimeUp);
     ASSERT_GT(CountOf(played.relayed, 0, net::OpponentOpCode::FixPosition), 0);
     ASSERT_GT(CountOf(played.relayed, 1, net::OpponentOpCode::FixPosition), 0);
 
-    ExpectReplayedAsPlayed(played, "seed 37");
+    ExpectReplayedAsPlayed(played, "seed 9");
 }
 
 TEST(LongJudge, ReplaysBattlesPlayedOnAnyNetwork) {
