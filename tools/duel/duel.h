@@ -34,6 +34,10 @@ struct Outcome {
     std::array<std::vector<std::string>, 2> decks;
     std::array<std::string, 2> generals;
     std::array<std::string, 2> traces;
+    /// When a judge was asked: whether its replay of what the room relayed ended as both phones
+    /// did, and how long it took in real time.
+    std::optional<bool> isJudgedAlike;
+    float judgeSeconds = 0;
 };
 
 /// One match between two scripted players, in which the phones' worlds are compared after every

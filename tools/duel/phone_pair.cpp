@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/json/json.h"
 #include "engine/online/room_service.h"
 #include "engine/scene/template.h"
 #include "game/data/application_model.h"
@@ -106,6 +107,12 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
                      const Conditions& conditions)
     : random(seed), server(headless::SimulatedServer::Make(seed)), master(random.Range(0, 2)) {
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
+    server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
+        const Json sent = Json::Parse(message).value_or(Json());
+        if (sent["op"] != Json("call")) return;
+        const int seat = int(phone - 2 * seed) == master ? 0 : 1;
+        relayed.push_back({seat, sent["name"].As<std::string>(), sent["args"].ToString()});
+    };
     if (conditions.losesFirstDeploy) {
         server->dropCall = [isLost = false](std::uint64_t, const online::RemoteCall& call) mutable {
             return IsDeploy(call) && !std::exchange(isLost, true);

@@ -7,6 +7,7 @@
 
 #include "engine/core/random.h"
 #include "engine/scene/app.h"
+#include "game/net/battle_replay.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zq::duel {
@@ -80,6 +81,8 @@ public:
     Micros Now() const;
     /// Whether a hold or a stall, of either phone, has ended less than a second ago.
     bool HasJustHadMishap() const;
+    /// Every call that the room has relayed between them so far, in the room's order.
+    const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
 
 private:
     Random random;
@@ -88,6 +91,7 @@ private:
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;
+    std::vector<net::RelayedCall> relayed;
 };
 
 }  // namespace zq::duel

@@ -13,6 +13,7 @@
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "tools/duel/duel.h"
+#include "tools/duel/judgement.h"
 #include "tools/run_tool.h"
 
 namespace zq::duel {
@@ -27,6 +28,7 @@ struct Options {
     int jobs = 1;
     Conditions conditions;
     std::string traceFolder;
+    bool judges = false;
 };
 
 void AddFlags(CLI::App& flags, Options& options) {
@@ -61,6 +63,9 @@ void AddFlags(CLI::App& flags, Options& options) {
     flags.add_option("--trace", options.traceFolder, "Write SEED.a and SEED.b into this folder");
     flags.add_flag("--lose-deploy", conditions.losesFirstDeploy,
                    "The network loses the first deploy");
+    flags.add_flag("--judge", options.judges,
+                   "Also replay each match from what the room relayed, on a third phone that "
+                   "plays neither side and must end as both phones did");
 }
 
 /// Card names are plain words, so nothing in the line needs escaping.
@@ -78,6 +83,12 @@ std::string JsonLine(const Outcome& outcome) {
                        outcome.leap[1], outcome.seconds, outcome.errors.size(), outcome.warnings[0],
                        outcome.warnings[1], list(outcome.decks[0]), list(outcome.decks[1]),
                        list(outcome.generals));
+}
+
+std::string JudgedJson(const Outcome& outcome) {
+    if (!outcome.isJudgedAlike) return "";
+    return fmt::format(R"(,"judgedAlike":{},"judgeSeconds":{:.2f})", *outcome.isJudgedAlike,
+                       outcome.judgeSeconds);
 }
 
 /// Shares the matches among threads, and reports them in the order of their seeds.
@@ -119,7 +130,17 @@ private:
             }
         }
         outcome.traces = {};
+        if (options.judges) Judge(duel.Phones(), outcome);
         return outcome;
+    }
+
+    void Judge(PhonePair& phones, Outcome& outcome) const {
+        const Judgement judgement = Replay(content, phones.Relayed());
+        outcome.isJudgedAlike = judgement.outcome && judgement.outcome->steps == outcome.steps &&
+                                EndOf(*judgement.outcome) == EndAsSeen(phones, 0) &&
+                                EndOf(*judgement.outcome) == EndAsSeen(phones, 1);
+        outcome.judgeSeconds = judgement.seconds;
+        for (const std::string& error : judgement.errors) outcome.errors.push_back(error);
     }
 
     void Report(int match, Outcome outcome) {
@@ -127,11 +148,17 @@ private:
         unreported.emplace(match, std::move(outcome));
         for (; unreported.contains(nextReport); ++nextReport) {
             const Outcome next = std::move(unreported.extract(nextReport).mapped());
-            fmt::print("{}\n", JsonLine(next));
+            std::string line = JsonLine(next);
+            line.insert(line.size() - 1, JudgedJson(next));
+            fmt::print("{}\n", line);
             std::fflush(stdout);
             if (!next.errors.empty()) Log::Error("seed {}: {}", next.seed, next.errors.front());
             for (const std::string& warning : next.firstWarnings) {
                 Log::Warning("seed {}: {}", next.seed, warning);
+            }
+            if (next.isJudgedAlike == false) {
+                Log::Error("seed {}: the judge's replay ends otherwise", next.seed);
+                if (exitCode == 0) exitCode = kExitDifference;
             }
             if (next.Agreed()) continue;
             Log::Error("seed {}: the phones differ at {}", next.seed, next.difference);

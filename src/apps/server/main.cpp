@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "apps/server/replay_judge.h"
 #include "server/backend/backend.h"
 #include "server/net/http_server.h"
 #include "server/util/log.h"
@@ -32,6 +33,8 @@ void Serve(const std::string& data, const std::string& config, const HttpServer:
         using namespace std::chrono;
         return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     });
+    // Two results that cannot both be true are settled by playing the battle again.
+    backend.battles->SetJudge(std::make_shared<ReplayJudge>(backend.settings));
 
     AllowManyFiles();
     // Otherwise each batch of answers gives its memory back and the next one faults it in again.

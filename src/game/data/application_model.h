@@ -74,6 +74,9 @@ public:
     bool isDebug = true;
     bool isOpponentLeft = false;
     bool isFakeOpponent = false;
+    /// This phone plays again a battle that two others played, from what their room relayed: it
+    /// plays neither side, measures nothing and tells nobody anything.
+    bool isReplay = false;
     std::int64_t startGameTime = 0;        ///< The agreed start, in Unix milliseconds.
     std::int64_t matchFoundTimestamp = 0;  ///< In Unix milliseconds.
     int rewardCoin = 0;                    ///< Won in the last battle and not yet credited.

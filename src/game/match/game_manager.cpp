@@ -107,7 +107,7 @@ void GameManager::StartGame() {
 
 void GameManager::TakeStake() {
     ApplicationModel& model = *ApplicationModel::instance();
-    if (model.isDebug) return;  // Nobody is logged in.
+    if (model.isDebug || model.isReplay) return;  // Nobody is logged in.
 
     framework::BackendRequest::Event("BattleMedal")
         .Send(model, [&model](const framework::BackendAnswer& answer) {
@@ -188,32 +188,42 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
 
 bool GameManager::IsOver() { return GameOverManager::instance()->IsGameOver(); }
 
-void GameManager::DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy) {
+void GameManager::DeployRelayed(PlayerSide sender, const DeployArmyPayload& deploy) {
     // The other phone may play on for a moment, and this one has no use for it.
     if (IsOver()) return;
     if (const std::string_view fault = FaultOf(deploy, PresentTimeAfterStart()); !fault.empty()) {
         return Log::Warning("Dropped a deploy of the opponent: {}", fault);
     }
+    const bool isMirrored = sender == PlayerSide::player2;
     deployInfos.push_back({.armyName = deploy.cardName,
                            .armyLevel = std::max(deploy.level, 1),
-                           .position = deploy.position.Mirrored(),
-                           .playerSide = PlayerSide::player2,
+                           .position = isMirrored ? deploy.position.Mirrored() : deploy.position,
+                           .playerSide = sender,
                            .timeAfterStart = Decimal(deploy.timeAfterStart),
-                           .isPlayedCard = true});
+                           .isPlayedCard = true,
+                           .isRelayed = true});
 }
 
 Vector3 GameManager::GetFixArmyDeployPositionDepenceOnMainTower(const std::string& armyName,
                                                                 Vector3 deployPosition) const {
-    const data::Card* card = ApplicationModel::instance()->GetCardByName(armyName);
-    if (!card || card->deployZone == 0 || deployPosition.x > kOwnHalfFrom) return deployPosition;
+    return GuardedPosition(PlayerSide::player1, armyName, deployPosition);
+}
 
-    Vector3 fixed = deployPosition;
-    const bool isGuarded = (fixed.z > 0 && StandingTower(PlayerSide::player1, 0)) ||
-                           (fixed.z < 0 && StandingTower(PlayerSide::player1, 2));
+// In the guarding side's own frame, where its half lies at x below 0.
+Vector3 GameManager::GuardedPosition(PlayerSide guard, const std::string& armyName,
+                                     Vector3 deployPosition) const {
+    const bool isMirrored = guard == PlayerSide::player2;
+    const Vector3 sent = isMirrored ? deployPosition.Mirrored() : deployPosition;
+    const data::Card* card = ApplicationModel::instance()->GetCardByName(armyName);
+    if (!card || card->deployZone == 0 || sent.x > kOwnHalfFrom) return deployPosition;
+
+    Vector3 fixed = sent;
+    const bool isGuarded =
+        (fixed.z > 0 && StandingTower(guard, 0)) || (fixed.z < 0 && StandingTower(guard, 2));
     fixed.x = isGuarded ? 0 : std::max(fixed.x, kDeepestOpenLane);
-    if (fixed != deployPosition) {
-        Log::Info("{} fixPosition:({:.1f}, {:.1f}, {:.1f})", armyName, fixed.x, fixed.y, fixed.z);
-    }
+    if (fixed == sent) return deployPosition;
+    if (isMirrored) fixed = fixed.Mirrored();
+    Log::Info("{} fixPosition:({:.1f}, {:.1f}, {:.1f})", armyName, fixed.x, fixed.y, fixed.z);
     return fixed;
 }
 
@@ -263,8 +273,8 @@ void GameManager::Spawn(const DeployInfo& deploy, Decimal time) {
     // Corrected only now: when the card arrived, this phone may have been a few steps short of the
     // fall of the tower that opened the lane for its sender.
     Vector3 position = deploy.position;
-    if (deploy.isPlayedCard && deploy.playerSide == PlayerSide::player2) {
-        position = GetFixArmyDeployPositionDepenceOnMainTower(deploy.armyName, position);
+    if (deploy.isRelayed) {
+        position = GuardedPosition(Opposite(deploy.playerSide), deploy.armyName, position);
     }
     SpendCardEnergyManager::instance()->RecordSpendCardEnergy(deploy.playerSide, deploy.armyName);
     units::ArmyManager::instance()->InstantiateArmy(
@@ -276,7 +286,7 @@ void GameManager::AddFixRealPositionInfo(std::string_view armyName, Vector3 shif
     fixRealPositionInfos.push_back({units::ArmyName(armyName), shiftPosition, timeAfterStart});
 }
 
-void GameManager::FixRealPositionDataFromServer(std::span<const FixPositionData> fixes) {
+void GameManager::FixRelayed(PlayerSide sender, std::span<const FixPositionData> fixes) {
     if (IsOver()) return;
     for (const FixPositionData& fix : fixes) {
         if (!IsWithin(fix.shiftPosition, kLargestShift) ||
@@ -284,10 +294,12 @@ void GameManager::FixRealPositionDataFromServer(std::span<const FixPositionData>
             Log::Warning("Dropped a position fix of the opponent: its shift or time is absurd");
             continue;
         }
-        fixRealPositionInfos.push_back({.armyName = units::ArmyName(fix.armyName),
-                                        .shiftPosition = fix.shiftPosition.Mirrored(),
-                                        .timeAfterStart = Decimal(fix.timeAfterStart),
-                                        .isFromOpponent = true});
+        const bool isMirrored = sender == PlayerSide::player2;
+        fixRealPositionInfos.push_back(
+            {.armyName = units::ArmyName(fix.armyName),
+             .shiftPosition = isMirrored ? fix.shiftPosition.Mirrored() : fix.shiftPosition,
+             .timeAfterStart = Decimal(fix.timeAfterStart),
+             .sender = sender});
     }
 }
 
@@ -310,9 +322,9 @@ void GameManager::Apply(const FixRealPositionInfo& fix, Decimal time) {
     if (!army) return;  // It has died since the fix was measured.
 
     auto* mover = dynamic_cast<units::MoveAttackArmy*>(army);
-    const bool isSendersOwn = army->playerSide == PlayerSide::player2;
+    const bool isSendersOwn = army->playerSide == fix.sender;
     const bool isBuilding = army->type == units::ArmyBase::Type::Building;
-    if (fix.isFromOpponent && (!mover || isBuilding || !isSendersOwn)) {
+    if (fix.sender && (!mover || isBuilding || !isSendersOwn)) {
         return Log::Warning("Dropped a position fix: the opponent does not move {}", army->Name());
     }
     if (mover) mover->ShiftRealPosition(fix.shiftPosition);

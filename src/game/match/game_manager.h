@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
         int instantId = kNoPreview;  ///< The id of the preview model that waits for it.
         bool showDeployCountDown = true;
         bool isPlayedCard = false;  ///< Otherwise the member of a squad or a crew.
+        /// Sent by the other phone, which this one checks against its own towers.
+        bool isRelayed = false;
     };
 
     /// A shift of an army's simulated position that is to be made.
@@ -42,7 +45,8 @@ public:
         units::ArmyName armyName;
         Vector3 shiftPosition;
         Decimal timeAfterStart;
-        bool isFromOpponent = false;
+        /// The side whose phone sent it, for a fix that came over the network.
+        std::optional<PlayerSide> sender;
     };
 
     static void Describe(Fields<GameManager>& fields);
@@ -85,7 +89,12 @@ public:
     void SendDeployArmyToOpponent(const std::string& cardName, int armyLevel,
                                   Vector3 deployPosition, int previewInstanceId = kNoPreview);
     /// Plays a card of the opponent. One that makes no sense is dropped with a warning.
-    void DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy);
+    void DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy) {
+        DeployRelayed(PlayerSide::player2, deploy);
+    }
+    /// Plays a card that the side's phone sent, checked as the other side's phone checks it. A
+    /// replay, which plays neither side, takes the room master's cards through here too.
+    void DeployRelayed(PlayerSide sender, const DeployArmyPayload& deploy);
     /// Keeps an opponent's army out of the lanes that this player's towers still guard.
     Vector3 GetFixArmyDeployPositionDepenceOnMainTower(const std::string& armyName,
                                                        Vector3 deployPosition) const;
@@ -100,7 +109,11 @@ public:
     void AddFixRealPositionInfo(std::string_view armyName, Vector3 shiftPosition,
                                 Decimal timeAfterStart);
     /// Queues the opponent's fixes. One that makes no sense is dropped with a warning.
-    void FixRealPositionDataFromServer(std::span<const FixPositionData> fixes);
+    void FixRealPositionDataFromServer(std::span<const FixPositionData> fixes) {
+        FixRelayed(PlayerSide::player2, fixes);
+    }
+    /// Queues the fixes that the side's phone sent, checked as the other side's phone checks them.
+    void FixRelayed(PlayerSide sender, std::span<const FixPositionData> fixes);
 
     /// For the simulation step: what is due at `now` takes effect.
     void SpawnArmyCheck(Decimal now);
@@ -124,6 +137,9 @@ private:
     void TakeStake();
     void CreateGeneral(PlayerSide side);
     void Spawn(const DeployInfo& deploy, Decimal time);
+    /// Keeps an army of the other side out of the lanes that the side's towers still guard.
+    Vector3 GuardedPosition(PlayerSide guard, const std::string& armyName,
+                            Vector3 deployPosition) const;
     void Apply(const FixRealPositionInfo& fix, Decimal time);
     void ReportLateness(char kind, std::string_view armyName, Decimal lateness);
     static bool IsOver();

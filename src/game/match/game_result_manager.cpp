@@ -107,7 +107,7 @@ void GameResultManager::SendResultToServer(int towersLost, int towersDestroyed) 
     outcome = isLoss ? kDefeat : (towersDestroyed > towersLost ? kVictory : kDraw);
 
     const ApplicationModel& model = *ApplicationModel::instance();
-    if (model.isDebug) return;  // Nobody is logged in.
+    if (model.isDebug || model.isReplay) return;  // Nobody is logged in.
     if (isLoss) Log::Info("LoseAGame:{}", Name());
 
     // The model owns the request, so that an answer that outlasts this page still counts.

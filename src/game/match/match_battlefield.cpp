@@ -36,6 +36,8 @@ public:
     }
 
     bool MeasuresDrift(PlayerSide side) const override {
+        // A replay takes the fixes that the two phones measured from what they relayed.
+        if (ApplicationModel::instance()->isReplay) return false;
         return side == PlayerSide::player1 || !HasOtherPhone();
     }
 

@@ -1,5 +1,7 @@
 #include "game/net/opponent_messages.h"
 
+#include "game/data/application_model.h"
+
 namespace zq::net {
 namespace {
 
@@ -8,6 +10,9 @@ using online::Payload;
 constexpr int kLongestList = 32;
 constexpr std::size_t kLongestName = 48;
 constexpr float kLongestMatchSeconds = 3600;
+constexpr int kHighestLevel = 100;
+constexpr int kMostMedals = 100'000'000;
+constexpr std::size_t kLongestTextBytes = 256;
 
 std::optional<int> ListLength(const Payload& payload) {
     const int* length = payload.Find<int>(1);
@@ -22,6 +27,16 @@ std::optional<match::FixPositionData> DecodeFix(const Payload* payload) {
     const auto* time = payload->Find<float>(3);
     if (!name || name->size() > kLongestName || !shift || !time) return {};
     return match::FixPositionData{*name, *shift, *time};
+}
+
+bool IsPlausible(const OpponentProfilePayload& profile) {
+    const data::OpponentData& player = profile.player;
+    const auto isLevel = [](int level) { return level >= 1 && level <= kHighestLevel; };
+    return isLevel(player.level) && isLevel(player.generalLevel) && profile.warZone >= 1 &&
+           player.medal >= -kMostMedals && player.medal <= kMostMedals &&
+           player.name.size() <= kLongestTextBytes &&
+           player.countryCode.size() <= kLongestTextBytes &&
+           data::ApplicationModel::Instance()->GetGeneralCard(player.generalName);
 }
 
 }  // namespace
@@ -57,6 +72,15 @@ Payload Encode(const std::vector<std::string>& names) {
     payload.Set(1, int(names.size()));
     int key = kFirstListKey;
     for (const std::string& name : names) payload.Set(key++, name);
+    return payload;
+}
+
+Payload Encode(const OpponentProfilePayload& profile) {
+    const data::OpponentData& player = profile.player;
+    Payload payload;
+    payload.Set(1, player.name).Set(2, player.level).Set(3, player.medal);
+    payload.Set(4, player.generalName).Set(5, player.generalLevel).Set(6, player.countryCode);
+    payload.Set(7, profile.warZone).Set(8, int(player.isTester));
     return payload;
 }
 
@@ -107,6 +131,23 @@ std::optional<Decimal> DecodeClock(const Payload& payload, int key) {
     const float* seconds = payload.Find<float>(key);
     if (!seconds || !(*seconds >= 0 && *seconds <= kLongestMatchSeconds)) return {};
     return Decimal(*seconds);
+}
+
+std::optional<OpponentProfilePayload> DecodeProfile(const Payload& payload) {
+    const auto read = [&]<class T>(int key, T& value) {
+        const T* sent = payload.Find<T>(key);
+        if (sent) value = *sent;
+        return sent != nullptr;
+    };
+    OpponentProfilePayload profile;
+    data::OpponentData& player = profile.player;
+    int tester = 0;
+    const bool isWhole = read(1, player.name) && read(2, player.level) && read(3, player.medal) &&
+                         read(4, player.generalName) && read(5, player.generalLevel) &&
+                         read(6, player.countryCode) && read(7, profile.warZone) && read(8, tester);
+    player.isTester = tester == 1;
+    if (!isWhole || !IsPlausible(profile)) return {};
+    return profile;
 }
 
 }  // namespace zq::net

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/online/remote_call.h"
+#include "game/data/records.h"
 #include "game/match/opponent_link.h"
 
 /// The wire form of what two phones tell each other in a battle. A message is an op code and a
@@ -29,6 +30,12 @@ enum class OpponentOpCode {
     DebugMatchFoundTime = 813,      ///< 1: milliseconds since the match was found, less 5000.
 };
 
+/// A player as the start handshake tells the other phone of them.
+struct OpponentProfilePayload {
+    data::OpponentData player;
+    int warZone = 0;
+};
+
 /// A list is its length under key 1 and its items from this key on.
 inline constexpr int kFirstListKey = 2;
 
@@ -36,6 +43,7 @@ online::Payload Encode(const match::DeployArmyPayload& deploy);
 online::Payload Encode(std::span<const match::FixPositionData> fixes);
 online::Payload Encode(const match::TowerHealths& healths);
 online::Payload Encode(const std::vector<std::string>& names);
+online::Payload Encode(const OpponentProfilePayload& profile);
 
 /// These check types and counts only, and give none for a payload that fails.
 std::optional<match::DeployArmyPayload> DecodeDeploy(const online::Payload& payload);
@@ -45,5 +53,8 @@ std::optional<std::vector<std::string>> DecodeNames(const online::Payload& paylo
 bool DecodeFixes(const online::Payload& payload, std::vector<match::FixPositionData>& fixes);
 /// A reading of the other phone's match clock, when it is one that a match can have.
 std::optional<Decimal> DecodeClock(const online::Payload& payload, int key);
+/// None also for a profile that no player can have, or whose general the running phone does not
+/// know.
+std::optional<OpponentProfilePayload> DecodeProfile(const online::Payload& payload);
 
 }  // namespace zq::net

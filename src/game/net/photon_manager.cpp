@@ -46,7 +46,7 @@ RoomService& Rooms() { return GetDevice<RoomService>(); }
 
 bool PlaysAnotherPhone() {
     const ApplicationModel& model = *ApplicationModel::Instance();
-    return !model.isFakeOpponent && !model.isDebug;
+    return !model.isFakeOpponent && !model.isDebug && !model.isReplay;
 }
 
 /// Hands a decoded value to the scene's `Receiver`, if it has one. False without a value.

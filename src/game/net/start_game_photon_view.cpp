@@ -6,6 +6,7 @@
 #include "game/data/application_model.h"
 #include "game/framework/date_time_util.h"
 #include "game/framework/preload_scene_manager.h"
+#include "game/net/opponent_messages.h"
 
 namespace zq::net {
 namespace {
@@ -13,54 +14,6 @@ namespace {
 using data::ApplicationModel;
 using online::CallTarget;
 using online::RoomService;
-
-constexpr const char* kStartCall = "SetStartGameDelay";
-constexpr const char* kProfileCall = "ReceiveOpponentData";
-
-constexpr int kHighestLevel = 100;
-constexpr int kMostMedals = 100'000'000;
-constexpr std::size_t kLongestTextBytes = 256;
-
-struct OpponentProfilePayload {
-    data::OpponentData player;
-    int warZone = 0;
-};
-
-online::Payload Encode(const OpponentProfilePayload& profile) {
-    const data::OpponentData& player = profile.player;
-    online::Payload payload;
-    payload.Set(1, player.name).Set(2, player.level).Set(3, player.medal);
-    payload.Set(4, player.generalName).Set(5, player.generalLevel).Set(6, player.countryCode);
-    payload.Set(7, profile.warZone).Set(8, int(player.isTester));
-    return payload;
-}
-
-std::optional<OpponentProfilePayload> DecodeProfile(const online::Payload& payload) {
-    const auto read = [&]<class T>(int key, T& value) {
-        const T* sent = payload.Find<T>(key);
-        if (sent) value = *sent;
-        return sent != nullptr;
-    };
-    OpponentProfilePayload profile;
-    data::OpponentData& player = profile.player;
-    int tester = 0;
-    const bool isWhole = read(1, player.name) && read(2, player.level) && read(3, player.medal) &&
-                         read(4, player.generalName) && read(5, player.generalLevel) &&
-                         read(6, player.countryCode) && read(7, profile.warZone) && read(8, tester);
-    if (!isWhole) return {};
-    player.isTester = tester == 1;
-    return profile;
-}
-
-bool IsPlausible(const OpponentProfilePayload& profile) {
-    const data::OpponentData& player = profile.player;
-    const auto isLevel = [](int level) { return level >= 1 && level <= kHighestLevel; };
-    return isLevel(player.level) && isLevel(player.generalLevel) && profile.warZone >= 1 &&
-           player.medal >= -kMostMedals && player.medal <= kMostMedals &&
-           player.name.size() <= kLongestTextBytes &&
-           player.countryCode.size() <= kLongestTextBytes &&
-           ApplicationModel::Instance()->GetGeneralCard(player.generalName);
-}
 
 }  // namespace
 
@@ -113,7 +66,7 @@ void StartGamePhotonView::SendMyDataToOpponent() const {
 
 void StartGamePhotonView::ReceiveOpponentData(const online::Payload& payload) {
     const std::optional<OpponentProfilePayload> profile = DecodeProfile(payload);
-    if (!profile || !IsPlausible(*profile)) {
+    if (!profile) {
         return Log::Warning("Dropped an opponent's profile that makes no sense");
     }
     hasOpponent = true;

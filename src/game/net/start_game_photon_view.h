@@ -14,6 +14,9 @@ inline constexpr const char* kRoomMark = "C0";
 class StartGamePhotonView final : public Component, public Single<StartGamePhotonView> {
 public:
     static constexpr int kEndpoint = 1;
+    /// The call that agrees on the start, and the one that carries a player's profile.
+    static constexpr const char* kStartCall = "SetStartGameDelay";
+    static constexpr const char* kProfileCall = "ReceiveOpponentData";
 
     /// For the phone that joined the room, which begins the handshake.
     void OnAllPlayerJoinedRoom();

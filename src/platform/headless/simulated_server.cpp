@@ -105,7 +105,9 @@ public:
     void SendToRooms(std::string message) override {
         if (IsLost(message)) return;
         line.ToServer([&line = line, message = std::move(message)] {
-            if (line.peer && !line.owner.hub.Receive(*line.peer, message)) line.owner.HangUp(line);
+            if (!line.peer) return;
+            if (line.owner.heard) line.owner.heard(line.phone, message);
+            if (!line.owner.hub.Receive(*line.peer, message)) line.owner.HangUp(line);
         });
     }
 

@@ -79,6 +79,8 @@ public:
     std::function<Micros(std::uint64_t phone, bool toServer, Micros arrival)> hold;
     /// Sees each remote call as it leaves a phone; true loses it.
     std::function<bool(std::uint64_t phone, const online::RemoteCall&)> dropCall;
+    /// Sees each room message of a connected phone as the rooms take it in, in their order.
+    std::function<void(std::uint64_t phone, const std::string& message)> heard;
     /// Sees each request first, and may answer in the back-end's place.
     std::function<std::optional<server::Response>(const server::Request&)> intercept;
     /// Whether the back-end pays results by the battles that the rooms saw, as `zentor-server`

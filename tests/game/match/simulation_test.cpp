@@ -166,6 +166,29 @@ TEST_F(Simulation, ACardThatOvertakesTheFallOfItsLanesTowerIsNotMoved) {
     EXPECT_EQ(made.at(1).place, (Vector3{0, 0, 3}));
 }
 
+// As a replay takes the room master's input, which the other phone checked against its towers.
+TEST_F(Simulation, ARelayedInputOfThisPhonesSideIsCheckedAsTheOtherPhoneChecksIt) {
+    Begin();
+    battle->Fell(player2, 0);
+    Game().DeployRelayed(player1, {"Sniper", 1, {8, 0, 3}, 1});
+    Game().DeployRelayed(player1, {"Sniper", 1, {8, 0, -3}, 1});
+    Game().DeployRelayed(player1, {"Sniper", 1, {NAN, 0, 0}, 1});
+    battle->RunUntilClock(1);
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made.at(0).place, (Vector3{0, 0, 3}));
+    EXPECT_EQ(made.at(1).place, (Vector3{6, 0, -3}));
+
+    units::ArmyBase& mine = *made.at(0).army;
+    units::ArmyBase& theirs = battle->Place("Sniper", player2, {3, 0, 0});
+    const Vector3 at = mine.GetRealPosition();
+    const FixPositionData fixes[] = {{mine.Name(), {0.5f, 0, 1}, 1.5f},
+                                     {theirs.Name(), {1, 0, 0}, 1.5f}};
+    Game().FixRelayed(player1, fixes);
+    battle->RunUntilClock(Decimal(152, 2));
+    EXPECT_EQ(mine.GetRealPosition(), (at + Vector3{0.5f, 0, 1}));
+    EXPECT_EQ(theirs.GetRealPosition(), (Vector3{3, 0, 0}));
+}
+
 TEST_F(Simulation, AnAbsurdDeployIsDroppedWithOneLine) {
     Begin();
     const DeployArmyPayload deploys[] = {

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/decimal.h"
+#include "engine/core/platform.h"
+#include "engine/online/remote_call.h"
+#include "game/data/records.h"
+#include "game/match/opponent_link.h"
+#include "game/net/opponent_messages.h"
+
+namespace zq {
+class App;
+}
+
+namespace zq::net {
+
+/// One call that a room relayed in a battle, as the room protocol carried it.
+struct RelayedCall {
+    /// 0 for the player who was the room's master when the battle began, 1 for the other.
+    int seat = 0;
+    std::string name;
+    /// The JSON text of the call's "args".
+    std::string args;
+};
+
+/// What a replay may cost. One that would cost more ends without an outcome.
+struct ReplayLimits {
+    /// Of match clock. Sudden death fells a tower long before.
+    Decimal longestBattle = 600;
+    /// Of this machine's real time.
+    Micros longestRun = 8'000'000;
+    /// Cards played by one side: several times what energy allows in the longest battle, at a
+    /// point each second and a half, and few enough that their armies stay small in memory.
+    int mostDeploys = 1000;
+};
+
+/// How a replayed battle ended.
+struct ReplayOutcome {
+    /// By seat.
+    std::array<int, 2> towersLost{};
+    /// The room master's towers 0, 1 and 2, then the other's.
+    match::TowerHealths towerHealths{};
+    /// The simulation steps that the battle ran.
+    int steps = 0;
+};
+
+/// Plays a battle again from what its room relayed, as a third phone that plays neither side. The
+/// battle follows from the two players' profiles, the cards and position fixes that each phone
+/// sent, and the back-end's balance rows, so the replay ends as both phones' battle did. It plays
+/// from the room master's seat, and checks each side's input as the other side's phone checked it
+/// when it came in: an input that phone dropped is dropped here too.
+///
+/// Each input is handed over once the match clock has reached the last clock that its sender had
+/// reported before it: every input is due at least a second after its sender's clock when sent, so
+/// it comes in time, and what either phone reports can only make its own inputs come too late.
+class BattleReplay {
+public:
+    /// Reads the calls; the battle's own traffic beyond its inputs is passed over.
+    explicit BattleReplay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {});
+
+    /// False when the calls lack a player's profile, hold text that no room relays, or more cards
+    /// than the limits allow.
+    bool IsReadable() const { return isReadable; }
+
+    /// On `app`, a phone that has run nothing yet, whose clocks move on only when `advance` is told
+    /// to. None when the calls are unreadable, or the battle outruns the limits or the calls: a
+    /// battle's end can be told only once each phone's reports show its clock within a second of
+    /// it, for only then has every input that it sent for that far come in.
+    std::optional<ReplayOutcome> Play(App& app, const data::PrefabPropertyData& balance,
+                                      const std::function<void(Micros)>& advance);
+
+    /// Called after every simulation step, for whoever watches.
+    std::function<void()> afterStep;
+
+private:
+    struct Input {
+        OpponentOpCode opCode;
+        online::Payload payload;
+        /// Of the match clock, counted from the start: it is handed over once the clock is there.
+        Decimal heardBy;
+    };
+
+    struct Seat {
+        /// As they came; the first that makes sense counts, as on the other phone.
+        std::vector<online::Payload> profiles;
+        std::vector<Input> inputs;
+        std::size_t delivered = 0;
+        int deploys = 0;
+        /// The last clock that its phone reported.
+        Decimal reported;
+    };
+
+    void Read(Seat& seat, const online::RemoteCall& call);
+    /// False when a profile makes no sense after all.
+    bool Prepare(const data::PrefabPropertyData& balance);
+    void Deliver(Decimal clock);
+    std::optional<ReplayOutcome> Conclude() const;
+
+    ReplayLimits limits;
+    std::array<Seat, 2> seats;
+    bool isReadable = true;
+};
+
+}  // namespace zq::net

@@ -1,0 +1,250 @@
+#include "game/net/battle_replay.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "apps/server/replay_judge.h"
+#include "game/data/application_model.h"
+#include "game/match/army_time_manager.h"
+#include "game/units/army/unit_balance.h"
+#include "platform/headless/simulated_server.h"
+#include "tests/support/test_app.h"
+#include "tools/duel/duel.h"
+#include "tools/duel/judgement.h"
+
+namespace zq::duel {
+namespace {
+
+using net::RelayedCall;
+using net::ReplayLimits;
+using net::ReplayOutcome;
+
+/// A battle that two phones played, and how each saw its end.
+struct Played {
+    Outcome outcome;
+    /// As the room recorded it for the back-end's judge.
+    std::optional<server::RelayedBattle> recorded;
+    std::vector<RelayedCall> relayed;
+    std::string mastersTrace;
+    std::array<SeatsEnd, 2> ends;
+};
+
+/// `balance` as both phones had it from the back-end. `prepare` may change the first phone.
+Played Play(std::uint64_t seed, const Conditions& conditions = {},
+            const data::PrefabPropertyData& balance = {},
+            const std::function<void(Phone&)>& prepare = {}) {
+    Duel duel(test::GameContent(), seed, conditions);
+    PhonePair& phones = duel.Phones();
+    for (int index = 0; index < 2; ++index) {
+        phones[index].Ask([&] { units::ApplyUnitBalance(balance); });
+    }
+    if (prepare) prepare(phones[0]);
+    duel.keepsTraces = true;
+    Played played{.outcome = duel.Play(), .relayed = phones.Relayed()};
+    const std::string player = phones.Server().PlayerOf(2 * seed).userId;
+    if (const std::optional<std::string> battle = phones.Server().Battles().BattleOf(player)) {
+        played.recorded = phones.Server().Battles().Relayed(*battle);
+    }
+    for (int index = 0; index < 2; ++index) {
+        played.ends[std::size_t(index)] = EndAsSeen(phones, index);
+        if (&phones[index] == &phones.Master()) {
+            played.mastersTrace = played.outcome.traces[std::size_t(index)];
+        }
+    }
+    return played;
+}
+
+struct Replayed {
+    std::optional<ReplayOutcome> outcome;
+    std::string trace;
+};
+
+Replayed Replay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {},
+                const data::PrefabPropertyData& balance = {}) {
+    Replayed replayed;
+    const Judgement judgement = duel::Replay(test::GameContent(), calls, balance, limits, [&] {
+        AppendTrace(match::ArmyTimeManager::instance()->StepCount(), replayed.trace);
+    });
+    EXPECT_THAT(judgement.errors, testing::IsEmpty());
+    replayed.outcome = judgement.outcome;
+    return replayed;
+}
+
+/// As the server asks it, of the battle that the room recorded.
+server::JudgedOutcome Judge(const Played& played, const server::Settings& settings = {}) {
+    if (!played.recorded) {
+        ADD_FAILURE() << "the room recorded no battle";
+        return {};
+    }
+    return server::ReplayJudge(settings, test::GameContent()).Judge(*played.recorded);
+}
+
+int CountOf(const std::vector<RelayedCall>& calls, int seat, net::OpponentOpCode opCode) {
+    const std::string start = fmt::format("[{{\"i\":{}}}", int(opCode));
+    return int(std::ranges::count_if(calls, [&](const RelayedCall& call) {
+        return call.seat == seat && call.args.starts_with(start);
+    }));
+}
+
+/// The first line from the master's first traced step on in which the two differ.
+std::string FirstDifference(const std::string& mastersTrace, const std::string& replayed) {
+    std::istringstream master(mastersTrace);
+    std::istringstream replay(replayed);
+    std::string a;
+    std::string b;
+    std::getline(master, a);
+    const std::string firstStep = a.substr(0, a.find(' ') + 1);
+    while (std::getline(replay, b) && !b.starts_with(firstStep)) continue;
+    while (a == b && !a.empty()) {
+        if (!std::getline(master, a)) a.clear();
+        if (!std::getline(replay, b)) b.clear();
+    }
+    return a == b ? "" : fmt::format("master's phone: '{}', replay: '{}'", a, b);
+}
+
+void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
+                            const server::Settings& settings = {}) {
+    ASSERT_EQ(played.outcome.difference, "") << what;
+    ASSERT_EQ(played.ends[0], played.ends[1]) << what;
+    const server::JudgedOutcome judged = Judge(played, settings);
+    EXPECT_TRUE(judged.known) << what;
+    EXPECT_EQ(judged.towersLost, played.ends[0].towersLost) << what;
+
+    const Replayed replayed = Replay(played.relayed, {}, server::BalanceOf(settings));
+    ASSERT_TRUE(replayed.outcome) << what;
+    EXPECT_EQ(EndOf(*replayed.outcome), played.ends[0]) << what;
+    EXPECT_EQ(replayed.outcome->steps, played.outcome.steps) << what;
+    EXPECT_EQ(FirstDifference(played.mastersTrace, replayed.trace), "") << what;
+}
+
+/// Steps of a battle that reaches time-up, three minutes after the start.
+constexpr int kStepsToTimeUp = 180 * 25;
+
+TEST(Judge, ReplaysABattleAsBothPhonesSawIt) {
+    const Played played = Play(9);
+    // What this battle is here for: it runs to time-up, and both phones fix positions.
+    ASSERT_GT(played.outcome.steps, kStepsToTimeUp);
+    ASSERT_GT(CountOf(played.relayed, 0, net::OpponentOpCode::FixPosition), 0);
+    ASSERT_GT(CountOf(played.relayed, 1, net::OpponentOpCode::FixPosition), 0);
+
+    ExpectReplayedAsPlayed(played, "seed 9");
+}
+
+TEST(LongJudge, ReplaysBattlesPlayedOnAnyNetwork) {
+    const std::pair<std::uint64_t, Conditions> battles[] = {
+        {1, {}},
+        {2, {600, 100, {15, 20}, 1000}},
+        {5, {400, 50, {30, 20}, 4000}},
+        {6, {.roundTrip = 200, .jitter = 50, .framesPerSecond = {45, 30}, .hold = 5000}},
+        {7, {.roundTrip = 300, .jitter = 20, .framesPerSecond = {30, 60}, .stall = 5000}},
+        {8, {.roundTrip = 200, .jitter = 20, .oneWay = 1200}},
+    };
+    for (const auto& [seed, conditions] : battles) {
+        ExpectReplayedAsPlayed(Play(seed, conditions), fmt::format("seed {}", seed));
+    }
+}
+
+TEST(Judge, PlaysWithTheBalanceRowsOfTheBackEnd) {
+    const server::Settings settings{
+        .armyBalance = {{.prefabName = "LaneTower", .health = 1500},
+                        {.prefabName = "Soldiers", .damage = 90, .moveSpeed = 2.5}},
+        .generalBalance = {{.prefabName = "Nelson", .spawnArmyBaseLevel = 5}}};
+    const Played played = Play(4, {}, server::BalanceOf(settings));
+
+    ExpectReplayedAsPlayed(played, "tuned", settings);
+    // Without them it is another battle, which may even outlast the calls.
+    const Replayed untuned = Replay(played.relayed);
+    EXPECT_TRUE(!untuned.outcome || EndOf(*untuned.outcome) != played.ends[0]);
+}
+
+TEST(LongJudge, ReplaysBattlesOfPlayersOfDifferentLevelsAndOfTesters) {
+    for (std::uint64_t seed = 10; seed < 14; ++seed) {
+        const Played played = Play(seed, {}, {}, [seed](Phone& phone) {
+            data::ApplicationModel& model = *phone.Ask(data::ApplicationModel::instance);
+            model.userInfo.level += 3;
+            model.userInfo.medal += 1;
+            // A tester's level follows the other player's, on both phones alike.
+            model.userInfo.isTester = seed % 2 == 0;
+            model.GetCardByName(phone.general)->level += 2;
+            for (const std::string& card : phone.deck) model.GetCardByName(card)->level += 1;
+        });
+        ExpectReplayedAsPlayed(played, fmt::format("seed {}", seed));
+    }
+}
+
+const Played& ShortBattle() {
+    static const Played played = Play(3);
+    return played;
+}
+
+std::vector<RelayedCall> Without(std::vector<RelayedCall> calls, int seat, std::string_view name) {
+    std::erase_if(calls,
+                  [&](const RelayedCall& call) { return call.seat == seat && call.name == name; });
+    return calls;
+}
+
+std::vector<RelayedCall> With(std::vector<RelayedCall> calls, const RelayedCall& extra) {
+    calls.insert(calls.begin() + std::ptrdiff_t(calls.size() / 2), extra);
+    return calls;
+}
+
+TEST(Judge, TellsNothingOfCallsThatHoldNoWholeBattle) {
+    const std::vector<RelayedCall>& calls = ShortBattle().relayed;
+    const std::vector<RelayedCall> firstHalf(calls.begin(), calls.begin() + calls.size() / 2);
+    const std::vector<RelayedCall> lastSecondOnly(calls.end() - 1, calls.end());
+    const RelayedCall notJson{0, "ReceiveDataFromOpponent", "[{\"i\":202},"};
+    const RelayedCall nowhere{2, "ReceiveDataFromOpponent", "[]"};
+    const struct {
+        const char* what;
+        std::vector<RelayedCall> calls;
+    } broken[] = {
+        {"no calls", {}},
+        {"half of them", firstHalf},
+        {"the last alone", lastSecondOnly},
+        {"no profile of the second seat", Without(calls, 1, "ReceiveOpponentData")},
+        {"arguments that are no JSON", With(calls, notJson)},
+        {"a third seat", With(calls, nowhere)},
+    };
+    for (const auto& [what, log] : broken) {
+        EXPECT_FALSE(Replay(log).outcome) << what;
+    }
+}
+
+TEST(Judge, PassesOverCallsThatNoPhoneCouldRead) {
+    std::vector<RelayedCall> calls = ShortBattle().relayed;
+    for (
+        const RelayedCall& hostile : std::initializer_list<RelayedCall>{
+            {1, "ReceiveDataFromOpponent", R"([{"i":202},{"m":{"1":{"s":"Tank"}}}])"},
+            {1, "ReceiveDataFromOpponent",
+             R"([{"i":202},{"m":{"1":{"s":"Nuke"},"2":{"i":3},"3":{"v":[null,0,0]},"4":{"f":9}}}])"},
+            {0, "ReceiveDataFromOpponent", R"([{"i":302},{"m":{"1":{"i":40}}}])"},
+            {1, "ReceiveDataFromOpponent", R"([{"x":1}])"},
+            {0, "ReceiveDataFromOpponent", R"([{"i":999},{"m":{}}])"},
+            {1, "ReceiveOpponentData", R"([{"s":"not a profile"}])"},
+            {0, "Elsewhere", "[]"},
+        }) {
+        calls = With(std::move(calls), hostile);
+    }
+
+    const Replayed replayed = Replay(calls);
+    ASSERT_TRUE(replayed.outcome);
+    EXPECT_EQ(EndOf(*replayed.outcome), ShortBattle().ends[0]);
+}
+
+TEST(Judge, GivesUpOnABattleBeyondItsLimits) {
+    const struct {
+        const char* what;
+        ReplayLimits limits;
+    } tight[] = {
+        {"match clock", {.longestBattle = 20}},
+        {"real time", {.longestRun = 0}},
+        {"cards played", {.mostDeploys = 3}},
+    };
+    for (const auto& [what, limits] : tight) {
+        EXPECT_FALSE(Replay(ShortBattle().relayed, limits).outcome) << what;
+    }
+}
+
+}  // namespace
+}  // namespace zq::duel

@@ -1,0 +1,57 @@
+#include "tools/duel/judgement.h"
+
+#include <chrono>
+
+#include "game/match/game_over_manager.h"
+
+namespace zq::duel {
+namespace {
+
+using units::PlayerSide;
+
+constexpr int kTowers = 3;
+
+}  // namespace
+
+SeatsEnd EndAsSeen(PhonePair& phones, int index) {
+    Phone& phone = phones[index];
+    // The room master's side is player1 on its own phone, and player2 on the other.
+    const bool isMaster = &phone == &phones.Master();
+    const std::array seats = isMaster ? std::array{PlayerSide::player1, PlayerSide::player2}
+                                      : std::array{PlayerSide::player2, PlayerSide::player1};
+    return phone.Ask([&] {
+        const match::GameOverManager& referee = *match::GameOverManager::instance();
+        SeatsEnd end;
+        for (std::size_t seat = 0; seat < 2; ++seat) {
+            end.towersLost[seat] = kTowers - referee.GetTowersNum(seats[seat]);
+            for (int tower = 0; tower < kTowers; ++tower) {
+                end.towerHealths[seat * kTowers + std::size_t(tower)] =
+                    referee.GetMainTowerHP(seats[seat], tower);
+            }
+        }
+        return end;
+    });
+}
+
+SeatsEnd EndOf(const net::ReplayOutcome& outcome) {
+    return {outcome.towersLost, outcome.towerHealths};
+}
+
+Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::RelayedCall> calls,
+                 const data::PrefabPropertyData& balance, const net::ReplayLimits& limits,
+                 std::function<void()> afterStep) {
+    const auto began = std::chrono::steady_clock::now();
+    const headless::HeadlessOptions options;
+    App judge(std::move(content), headless::MakeHeadlessPlatform(options));
+    net::BattleReplay replay(calls, limits);
+    replay.afterStep = std::move(afterStep);
+    Judgement judgement;
+    judgement.outcome =
+        replay.Play(judge, balance, [&time = *options.time](Micros span) { time.now += span; });
+    judgement.errors = judge.GetPlatform().Get<headless::RecordedLog>().errors;
+    judgement.seconds =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count();
+    return judgement;
+}
+
+}  // namespace zq::duel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include "game/net/battle_replay.h"
+#include "tools/duel/phone_pair.h"
+
+namespace zq::duel {
+
+/// How a battle ended as one phone saw it, by seat: the room master's first.
+struct SeatsEnd {
+    bool operator==(const SeatsEnd&) const = default;
+
+    std::array<int, 2> towersLost{};
+    match::TowerHealths towerHealths{};
+};
+
+SeatsEnd EndAsSeen(PhonePair& phones, int index);
+SeatsEnd EndOf(const net::ReplayOutcome& outcome);
+
+/// What a replay came to, and what it cost.
+struct Judgement {
+    std::optional<net::ReplayOutcome> outcome;
+    std::vector<std::string> errors;
+    float seconds = 0;  ///< Of real time.
+};
+
+/// Plays the battle again from what the room relayed, on a third headless phone that plays neither
+/// side. `afterStep` is called after each of its steps.
+Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::RelayedCall> calls,
+                 const data::PrefabPropertyData& balance = {}, const net::ReplayLimits& limits = {},
+                 std::function<void()> afterStep = {});
+
+}  // namespace zq::duel
