@@ -48,7 +48,7 @@ struct Settings {
     static Settings Load(const std::string& path);
 
     EnvConfig envConfig;
-    int minVersionCode = 10;
+    int minVersionCode = 11;
     std::string defaultCountry = "US";
     /// Player ids.
     std::set<std::string> testers;

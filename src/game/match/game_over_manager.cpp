@@ -80,11 +80,11 @@ void GameOverManager::GameOver(bool isSurrender) {
     SendGameResultToOpponent();
 }
 
-void GameOverManager::SurrenderGame() {
+void GameOverManager::Surrender(std::optional<online::SeatLoss> why) {
     if (isGameOver) return;
     isGameOver = true;
 
-    gameResultManager->SurrenderAGame();
+    gameResultManager->SurrenderAGame(why);
     PreloadNextScene();
     gameOverDelegate.Raise();
     gameResultManager->ShowGameResultPage();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/online/room_service.h"
 #include "engine/scene/register.h"
 #include "engine/ui/label.h"
 #include "game/framework/date_time_util.h"
@@ -153,6 +154,7 @@ void SignalManager::Describe(Fields<SignalManager>& fields) {
     fields.Add("signals", &SignalManager::signals).Required();
     fields.Add("signalImage", &SignalManager::signalImage).Required();
     fields.Add("waitingSign", &SignalManager::waitingSign).Required();
+    fields.Add("waitingMessages", &SignalManager::waitingMessages).Required();
 }
 
 void SignalManager::Start() { InvokeRepeating(1, 0.5f, &SignalManager::UpdateSignal); }
@@ -160,7 +162,13 @@ void SignalManager::Start() { InvokeRepeating(1, 0.5f, &SignalManager::UpdateSig
 void SignalManager::Update(float /*seconds*/) {
     const bool isWaiting = HasWaitedLong();
     if (waitingSign->ActiveSelf() != isWaiting) waitingSign->SetActive(isWaiting);
-    if (isWaiting) signalImage->SetSprite(signals[0]);
+    if (!isWaiting) return;
+    signalImage->SetSprite(signals[0]);
+    const bool isRestoring = GetDevice<online::RoomService>().IsRestoring();
+    for (std::size_t own = 0; own < waitingMessages.size(); ++own) {
+        const bool shows = (own == 1) == isRestoring;
+        if (waitingMessages[own]->ActiveSelf() != shows) waitingMessages[own]->SetActive(shows);
+    }
 }
 
 void SignalManager::UpdateSignal() {

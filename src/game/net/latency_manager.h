@@ -65,6 +65,8 @@ private:
     std::array<const ui::Sprite*, 6> signals{};  ///< By their number of bars.
     Ref<ui::Image> signalImage;
     Ref<SceneObject> waitingSign;
+    /// For the opponent's connection, and for this phone's own while it is being restored.
+    std::array<Ref<SceneObject>, 2> waitingMessages;
 };
 
 }  // namespace zq::net

@@ -34,6 +34,9 @@ constexpr std::int64_t kMatchFoundOffsetMilliseconds = 5000;
 constexpr Micros kReportPeriod = 200'000;
 constexpr Micros kSlowLineReportPeriod = 50'000;
 constexpr int kSlowLineLatency = 1000;
+/// A clock that stands still is told again now and then: a report that was lost would otherwise
+/// leave both phones waiting for each other for good.
+constexpr Micros kRepeatPeriod = 1'000'000;
 /// The least time ahead that any input of the other phone carries: a position fix's.
 constexpr Decimal kLeastLead = 1;
 /// The other phone waits for this one too, so its clock stays less than `kLeastLead` ahead of this
@@ -93,14 +96,25 @@ void PhotonManager::Start() {
         LogRoomEvent("OnPlayerLeftRoom:" + name);
         OnOpponentLeft();
     });
-    rooms.disconnected.Subscribe(*this, &PhotonManager::OnOpponentLeft);
+    // Only the room decides that the opponent has gone. A link of this phone's that breaks is
+    // restored, and meanwhile the battle waits; a seat that the room took away ends the battle.
+    rooms.seatLost.Subscribe(*this, &PhotonManager::OnSeatLost);
     // A second after game over the clock goes back to 0, but the last step stays the last.
     if (match::ArmyTimeManager* clock = match::ArmyTimeManager::instance()) {
         clock->OnStepFinished.Subscribe(
             *this, [this] { stepClock = match::GameManager::instance()->TimeAfterStart(); });
     }
-    // The opponent left while this scene loaded. The rest of it has to start before it can react.
+    // The opponent left while this scene loaded, or this phone lost its room. The rest of the
+    // scene has to start before it can react.
     if (rooms.PlayerCount() == 1) Invoke(0, &PhotonManager::OnOpponentLeft);
+    if (!rooms.InRoom() && PlaysAnotherPhone()) {
+        Invoke(0, [this] { OnSeatLost(online::SeatLoss::Unreachable); });
+    }
+}
+
+void PhotonManager::OnSeatLost(online::SeatLoss why) {
+    if (!PlaysAnotherPhone()) return;
+    match::GameOverManager::instance()->EndWithoutSeat(why);
 }
 
 void PhotonManager::SendDataToOpponent(OpponentOpCode opCode, Payload payload, bool buffered) {
@@ -203,12 +217,15 @@ void PhotonManager::OnOpponentLeft() {
 // Sent last in the frame, after whatever the frame's input sent: each input that follows counts
 // from a clock at least as far on.
 void PhotonManager::Update(float /*seconds*/) {
-    if (stepClock == reportedClock || !PlaysAnotherPhone()) return;
+    if (!PlaysAnotherPhone() || !match::GameManager::instance()->GetIsGameStart()) return;
     const Micros now = GetDevice<Clock>().Monotonic();
     // Until the first round trip is known, the line may be slow.
     const int latency = LatencyManager::instance()->GetCurrentLatency();
     const bool isSlow = latency == 0 || latency > kSlowLineLatency;
-    if (now - lastReport < (isSlow ? kSlowLineReportPeriod : kReportPeriod)) return;
+    const Micros period = stepClock != reportedClock
+                              ? (isSlow ? kSlowLineReportPeriod : kReportPeriod)
+                              : kRepeatPeriod;
+    if (now - lastReport < period) return;
     lastReport = now;
     reportedClock = stepClock;
     SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, stepClock.ToFloat()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/online/room_service.h"
 #include "engine/scene/component.h"
 #include "game/net/opponent_messages.h"
 
@@ -50,6 +51,7 @@ private:
     bool Dispatch(OpponentOpCode opCode, const online::Payload& payload);
     bool AnswerDeckLevelRequest(const online::Payload& request);
     void OnOpponentLeft();
+    void OnSeatLost(online::SeatLoss why);
 
     /// All that the other phone sent before its clock read this has come in.
     Decimal heardClock;

@@ -27,6 +27,9 @@ namespace {
 
 /// A ping goes out after half of it.
 constexpr std::chrono::seconds kLongestSilence{8};
+/// A phone notices sooner that its own connection has gone silent, and reconnects: the room keeps
+/// its seat for longer than this.
+constexpr std::chrono::seconds kPhoneLongestSilence{4};
 constexpr std::size_t kMostUnsentBytes = 1024 * 1024;
 
 class BeastSocket final : public MessageSocket, public std::enable_shared_from_this<BeastSocket> {
@@ -46,6 +49,8 @@ public:
     }
 
     void Connect(const Url& url, const std::string& token) {
+        stream.set_option(
+            websocket::stream_base::timeout{kLongestSilence, kPhoneLongestSilence, true});
         stream.set_option(
             websocket::stream_base::decorator([token](websocket::request_type& request) {
                 request.set(beast::http::field::authorization, "Bearer " + token);

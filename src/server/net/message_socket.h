@@ -6,7 +6,8 @@
 namespace zq::server {
 
 /// Either end of a room connection: a WebSocket of text messages that notices a dead peer within
-/// eight seconds and hangs up on one that does not keep up. It keeps itself alive until it closes.
+/// eight seconds (the phone's end within four) and hangs up on one that does not keep up. It keeps
+/// itself alive until it closes.
 class MessageSocket {
 public:
     struct Listener {

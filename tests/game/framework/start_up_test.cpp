@@ -51,7 +51,7 @@ TEST(StartUp, KeepsADeckThatHasAGeneralAndItsFirstTwoCards) {
 
 TEST(StartUp, AClientThatIsTooOldStopsOnTheUpdatePage) {
     test::MenuApp game;
-    game.server->Backend().settings.minVersionCode = 11;
+    game.server->Backend().settings.minVersionCode = GamePreferences::VERSION_CODE + 1;
     game.phone.LoadScene("AppLoading");
     game.player.Tap("UpdatePage/Update");
     game.player.PressKey(ui::Key::Escape);
