@@ -1,5 +1,6 @@
 #include "tools/duel/duel.h"
 
+#include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/game_over_manager.h"
 
@@ -53,6 +54,11 @@ void Duel::Watch(int index) {
     ArmyTimeManager::instance()->OnStepFinished.Subscribe(app, [this, index] { OnStep(index); });
 }
 
+bool Duel::KnowsOfALeave() {
+    return data::ApplicationModel::instance()->isOpponentLeft ||
+           GameOverManager::instance()->ShownResult() == "left";
+}
+
 void Duel::OnStep(int index) {
     Side& side = sides[index];
     side.steps = ArmyTimeManager::instance()->StepCount();
@@ -61,7 +67,15 @@ void Duel::OnStep(int index) {
     if (index == 0 && outcome.firstFallStep == 0 && FallenTowers() > 0) {
         outcome.firstFallStep = side.steps;
     }
-    if (!outcome.Agreed()) return;
+    // From then on each phone plays a battle of its own.
+    if (outcome.leaveStep == 0 && KnowsOfALeave()) {
+        outcome.leaveStep = side.steps;
+        for (Side& each : sides) {
+            std::erase_if(each.uncompared,
+                          [&](const auto& step) { return step.first >= outcome.leaveStep; });
+        }
+    }
+    if (!outcome.Agreed() || outcome.leaveStep != 0) return;
     side.uncompared.emplace_back(side.steps, TakeSnapshot());
     Compare();
 }
@@ -87,7 +101,8 @@ void Duel::Compare() {
 void Duel::Conclude() {
     const auto& [a, b] = sides;
     outcome.steps = a.steps;
-    if (outcome.Agreed() && (a.steps != b.steps || !a.isOver || !b.isOver)) {
+    const bool isLeft = outcome.leaveStep != 0;
+    if (outcome.Agreed() && !isLeft && (a.steps != b.steps || !a.isOver || !b.isOver)) {
         const auto end = [](const Side& side) {
             return fmt::format("{} at step {}", side.isOver ? "over" : "not over", side.steps);
         };
@@ -99,6 +114,11 @@ void Duel::Conclude() {
         Phone& phone = phones[index];
         const ArmyTimeManager* clock = phone.Ask(ArmyTimeManager::instance);
         outcome.waited[index] = clock ? phone.Ask([clock] { return clock->SecondsWaited(); }) : 0;
+        const std::string shown = phone.Ask([] {
+            const GameOverManager* referee = GameOverManager::instance();
+            return std::string(referee ? referee->ShownResult() : "");
+        });
+        outcome.results[index] = shown.empty() ? "unfinished" : shown;
         outcome.decks[index] = phone.deck;
         outcome.generals[index] = phone.general;
         for (const std::string& error : phone.Log().errors) outcome.errors.push_back(error);

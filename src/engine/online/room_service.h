@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     virtual void HoldSeat() = 0;
     /// The connection broke while the seat was held, and the phone is taking it back.
     virtual bool IsRestoring() const = 0;
+    /// Why the phone lost the last seat that it held, until it enters another room.
+    virtual std::optional<SeatLoss> LostSeat() const = 0;
     /// `handler` takes the calls to `endpoint` for as long as `owner` lives. Calls that came while
     /// nobody listened are held until the room is left, and handed over first, in the next frame.
     void Listen(int endpoint, const Tracked& owner, CallHandler handler);

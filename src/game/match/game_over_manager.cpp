@@ -80,6 +80,10 @@ void GameOverManager::GameOver(bool isSurrender) {
     SendGameResultToOpponent();
 }
 
+std::string_view GameOverManager::ShownResult() const {
+    return isGameOver ? gameResultManager->ShownResult() : "";
+}
+
 void GameOverManager::Surrender(std::optional<online::SeatLoss> why) {
     if (isGameOver) return;
     isGameOver = true;

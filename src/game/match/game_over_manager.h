@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/decimal.h"
 #include "engine/online/room_service.h"
@@ -30,6 +31,9 @@ public:
     void GameOver(bool isSurrender);
     /// Ends the battle as lost and shows the result at once.
     void SurrenderGame() { Surrender(std::nullopt); }
+    /// What the result page shows, or will: see `GameResultManager::ShownResult`. Empty while
+    /// the battle runs.
+    std::string_view ShownResult() const;
     /// Ends the battle as a surrender, because the phone lost its seat in the room: it never
     /// plays on alone.
     void EndWithoutSeat(online::SeatLoss why) { Surrender(why); }

@@ -107,8 +107,8 @@ void PhotonManager::Start() {
     // The opponent left while this scene loaded, or this phone lost its room. The rest of the
     // scene has to start before it can react.
     if (rooms.PlayerCount() == 1) Invoke(0, &PhotonManager::OnOpponentLeft);
-    if (!rooms.InRoom() && PlaysAnotherPhone()) {
-        Invoke(0, [this] { OnSeatLost(online::SeatLoss::Unreachable); });
+    if (const std::optional<online::SeatLoss> lost = rooms.LostSeat(); lost && !rooms.InRoom()) {
+        Invoke(0, [this, why = *lost] { OnSeatLost(why); });
     }
 }
 

@@ -145,6 +145,7 @@ void RoomClient::OnMessage(const std::string& text) {
 
 void RoomClient::OnRoomChanged(const std::string& op, const Json& message) {
     isEntering = false;
+    if (op == "created" || op == "joined") lostSeat.reset();
     message.Read("players", players).Read("isMaster", isMaster);
     const std::string name = fmt::format("Player{}", message["actor"].As<int>());
     if (op == "created") Announce(roomCreated);
@@ -169,6 +170,7 @@ void RoomClient::LoseSeat(SeatLoss why) {
     Log::Warning("Lost the seat in the room: {}",
                  why == SeatLoss::Dropped ? "the room dropped it" : "the room cannot be reached");
     ForgetRoom();
+    lostSeat = why;
     Announce(seatLost, why);
 }
 

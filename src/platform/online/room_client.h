@@ -38,6 +38,7 @@ public:
     void Call(CallTarget target, const RemoteCall& call) override;
     void HoldSeat() override { holdsSeat = InRoom(); }
     bool IsRestoring() const override { return lostAt.has_value(); }
+    std::optional<SeatLoss> LostSeat() const override { return lostSeat; }
 
     void Deliver() override;
 
@@ -65,6 +66,7 @@ private:
     /// All calls to this room since it was entered, as sent, for the room to hear again.
     std::vector<std::string> sentCalls;
     std::optional<Micros> lostAt;  ///< While the seat is being restored: when the link broke.
+    std::optional<SeatLoss> lostSeat;
     Micros lastAttempt = 0;
     bool isEntering = false;
     /// Until the server has confirmed every leave, what it says is about a room that was left.

@@ -25,11 +25,9 @@ void async_teardown(beast::role_type, Wire& wire, Handler&& handler) {
 
 namespace {
 
-/// A ping goes out after half of it.
-constexpr std::chrono::seconds kLongestSilence{8};
-/// A phone notices sooner that its own connection has gone silent, and reconnects: the room keeps
-/// its seat for longer than this.
-constexpr std::chrono::seconds kPhoneLongestSilence{4};
+/// A ping goes out after half of either.
+constexpr auto kLongestSilence = MessageSocket::kLongestSilence;
+constexpr auto kPhoneLongestSilence = MessageSocket::kPhoneLongestSilence;
 constexpr std::size_t kMostUnsentBytes = 1024 * 1024;
 
 class BeastSocket final : public MessageSocket, public std::enable_shared_from_this<BeastSocket> {
