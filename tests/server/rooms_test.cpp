@@ -1,12 +1,15 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "server/backend/battle_book.h"
 #include "server/rooms/lobby_filter.h"
 #include "server/rooms/room_hub.h"
+#include "server/util/running_clock.h"
 
 namespace zq::server {
 namespace {
@@ -39,8 +42,14 @@ TEST(LobbyFilter, MatchesAsAWhereClauseWould) {
     }
 }
 
+std::string NewPlayer() {
+    static int last = 0;
+    return fmt::format("player{}", ++last);
+}
+
 struct Guest {
-    explicit Guest(RoomHub& hub, const char* region = "in") : hub(hub) {
+    explicit Guest(RoomHub& hub, const char* region = "in", std::string player = NewPlayer())
+        : hub(hub), player(std::move(player)) {
         Say(fmt::format(R"({{"op":"connect","region":"{}"}})", region));
         Heard();
     }
@@ -67,8 +76,10 @@ struct Guest {
     }
 
     RoomHub& hub;
+    std::string player;
     std::vector<std::string> inbox;
-    RoomHub::PeerId id = hub.Connect([this](std::string message) { inbox.push_back(message); });
+    RoomHub::PeerId id =
+        hub.Connect(player, [this](std::string message) { inbox.push_back(message); });
 };
 
 TEST(RoomHub, ASearchFindsOnlyARoomThatFitsAndHasASeat) {
@@ -151,6 +162,103 @@ TEST(RoomHub, NonsenseIsRefusedAndReachesNobody) {
         EXPECT_FALSE(hub.Receive(guest.id, message)) << message.substr(0, 80);
     }
     EXPECT_THAT(host.Heard(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zq::server
+
+namespace zq::server {
+namespace {
+
+/// Two players in a room whose battle has begun, recorded in a book.
+struct Battle {
+    Battle() {
+        host.Create(1);
+        EXPECT_TRUE(guest.Join(""));
+        guest.Say(
+            R"({"op":"call","target":"all","endpoint":1,"name":"SetStartGameDelay","args":[{"i":-5000}]})");
+        host.Heard();
+        guest.Heard();
+    }
+    void At(int64_t ms) { hub.Tick(ms); }
+    static std::string Clock(float seconds) {
+        return fmt::format(
+            R"({{"op":"call","target":"others","endpoint":2,"name":"ReceiveDataFromOpponent","args":[{{"i":191}},{{"m":{{"1":{{"f":{}}}}}}}]}})",
+            seconds);
+    }
+
+    BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
+    RoomHub hub{1, &book};
+    Guest host{hub}, guest{hub};
+};
+
+TEST(RoomHub, ASeatOutlivesItsConnectionAndARejoinResendsExactlyWhatWasMissed) {
+    Battle battle;
+    const std::string id = battle.book.BattleOf(battle.host.player).value();
+    EXPECT_EQ(battle.book.Relayed(id)->players,
+              (std::array<std::string, 2>{battle.host.player, battle.guest.player}));
+    battle.guest.Call("others", "mine");
+    battle.host.Call("others", "one");
+    battle.hub.Disconnect(battle.guest.id);
+    battle.host.Call("others", "two");
+    EXPECT_THAT(battle.host.Heard(), ElementsAre(HasSubstr("mine"))) << "nobody left";
+
+    // It took in the start call and nothing after it.
+    Guest back(battle.hub, "in", battle.guest.player);
+    back.Say(R"({"op":"rejoin","received":1})");
+    EXPECT_THAT(back.Heard(),
+                ElementsAre(HasSubstr(R"("heard":2)"), HasSubstr("one"), HasSubstr("two")));
+    back.Call("others", "again");
+    EXPECT_THAT(battle.host.Heard(), ElementsAre(HasSubstr("again")));
+    EXPECT_EQ(battle.book.Relayed(id)->calls.size(), 5u);
+
+    Guest stranger(battle.hub);
+    stranger.Say(R"({"op":"rejoin","received":0})");
+    EXPECT_THAT(stranger.Heard(), ElementsAre(HasSubstr("refused")));
+}
+
+TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
+    constexpr int64_t kLimit = RoomHub::kPatienceMs;
+    const struct {
+        const char* what;
+        float hostClock, guestClock;
+        bool isGuestHeard;
+        bool isGuestDropped;
+    } cases[] = {
+        {"silent", 10, 10, false, true},
+        {"answering, with its clock stuck behind", 10, 0, true, true},
+        {"waiting ahead for the other", 5, 10, true, false},
+        {"keeping up", 10, 10, true, false},
+    };
+    for (const auto& row : cases) {
+        Battle battle;
+        for (int64_t at = 0; at <= 2 * kLimit; at += 1000) {
+            battle.At(at);
+            const float share = float(at) / float(kLimit);
+            battle.host.Say(Battle::Clock(row.hostClock * std::min(share, 0.5f) * 2));
+            if (row.isGuestHeard)
+                battle.guest.Say(Battle::Clock(row.guestClock * std::min(share, 0.5f) * 2));
+        }
+        const std::vector<std::string> host = battle.host.Heard();
+        const std::vector<std::string> guest = battle.guest.Heard();
+        const bool hostTold = std::ranges::any_of(
+            host, [](const std::string& m) { return m.find(R"("reason":"dropped")") != m.npos; });
+        EXPECT_EQ(hostTold, row.isGuestDropped) << row.what;
+        EXPECT_EQ(!guest.empty() && guest.back() == R"({"op":"dropped"})", row.isGuestDropped)
+            << row.what;
+        if (!row.isGuestDropped) continue;
+        Guest back(battle.hub, "in", battle.guest.player);
+        back.Say(R"({"op":"rejoin","received":0})");
+        EXPECT_THAT(back.Heard(), ElementsAre(R"({"op":"dropped"})")) << row.what;
+    }
+}
+
+TEST(RoomHub, StillnessOfTheServerItselfCountsForNothing) {
+    RunningClock running(std::chrono::seconds(1), RunningClock::Clock::time_point());
+    const RunningClock::Clock::time_point start;
+    EXPECT_EQ(running.Read(start + std::chrono::milliseconds(500)), 500);
+    EXPECT_EQ(running.Read(start + std::chrono::seconds(40)), 1500) << "a stop of 40 s";
+    EXPECT_EQ(running.Read(start + std::chrono::milliseconds(40'250)), 1750);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -26,6 +27,11 @@ void Serve(const std::string& data, const std::string& config, const HttpServer:
     Settings settings = config.empty() ? Settings{} : Settings::Load(config);
     std::filesystem::create_directories(data);
     Backend backend(Economy::Load(), std::move(settings), OpenStore(data + "/" + kDatabaseFile));
+    // Results are paid by the battles that the rooms saw, not by a phone's word.
+    backend.battles = std::make_shared<BattleBook>([] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    });
 
     AllowManyFiles();
     // Otherwise each batch of answers gives its memory back and the next one faults it in again.

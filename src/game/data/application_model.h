@@ -80,6 +80,8 @@ public:
     int rewardGem = 0;
     /// The medals held for the battle under way. A player who has too few stakes what there is.
     int stake = 0;
+    /// The back-end's name for that battle, which its result names.
+    std::string battleId;
     /// From a request whose outcome is unknown until the model is the back-end's again; see
     /// `framework::BackendCatchUp`.
     bool isCatchingUp = false;

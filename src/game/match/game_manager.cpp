@@ -111,6 +111,7 @@ void GameManager::TakeStake() {
     framework::BackendRequest::Event("BattleMedal")
         .Send(model, [&model](const framework::BackendAnswer& answer) {
             if (answer.HasErrors()) return Log::Warning("Error");
+            model.battleId = answer.scriptData["battleId"].As<std::string>();
             model.stake = std::min(kStake, model.GetMedal());
             model.ReduceMedal(model.stake);
         });

@@ -33,7 +33,11 @@ BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
     request.Set("destroyTowers", towersDestroyed)
         .Set("beDestroyedTowers", towersLost)
         .Set("remainingSeconds", 3);
-    if (!isLoss) request.Set("warZone", 1).Timeout(kWinTimeoutMilliseconds);
+    if (!isLoss) request.Set("warZone", 1);
+    // The back-end pays a result only for the battle that it saw.
+    const std::string& battle = data::ApplicationModel::instance()->battleId;
+    if (!battle.empty()) request.Set("battleId", battle);
+    if (!isLoss) request.Timeout(kWinTimeoutMilliseconds);
     return request;
 }
 

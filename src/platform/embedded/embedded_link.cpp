@@ -42,7 +42,8 @@ public:
 
     void OpenRooms(const std::string& /*token*/, RoomListener listener) override {
         rooms = std::move(listener);
-        peer = hub.Connect([this](std::string message) {
+        // The only player that this hub ever sees is the profile's own.
+        peer = hub.Connect("", [this](std::string message) {
             mailbox.Put(std::bind_front(rooms.message, std::move(message)));
         });
     }

@@ -62,8 +62,15 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
         owner.arrivals.emplace(owner.now + kPingPeriod, [way = weak_from_this(), of] {
             const auto line = way.lock();
             if (!line || !line->peer || line->peerGeneration != of) return;
-            if (line->owner.health != Health::Down) line->ToPhone([] {}, of);
+            if (line->owner.health != Health::Down) line->ToPhone([&line = *line] { line.Pong(); }, of);
             line->Ping(of);
+        });
+    }
+
+    /// On the phone, in its frame: a phone that stands still answers no ping.
+    void Pong() {
+        ToServer([way = shared_from_this(), of = generation] {
+            if (way->peer && way->peerGeneration == of) way->owner.hub.Hear(*way->peer);
         });
     }
 
@@ -163,13 +170,16 @@ public:
         line.ToServer([&line = line, token, of = ++line.generation] {
             SimulatedServer& owner = line.owner;
             const server::Request login{std::string(server::path::kSession), token};
-            if (owner.health == Health::Down ||
-                owner.Backend().Handle(login).status != status::kOk) {
+            const server::Response session =
+                owner.health == Health::Down ? Unreachable() : owner.Backend().Handle(login);
+            const std::optional<Json> answer = Json::Parse(session.body);
+            if (session.status != status::kOk || !answer) {
                 return line.ToPhone([&line, of] { line.CloseOnPhone(); }, of);
             }
             if (line.peer) owner.hub.Disconnect(*std::exchange(line.peer, std::nullopt));
             line.peerGeneration = of;
-            line.peer = owner.hub.Connect([&line, of](std::string message) {
+            const std::string player = (*answer)["userId"].As<std::string>();
+            line.peer = owner.hub.Connect(player, [&line, of](std::string message) {
                 // A server that is dying tells nobody that the others have gone.
                 if (line.owner.health == Health::Down) return;
                 line.ToPhone([&line, message = std::move(message)] { line.rooms.message(message); },
@@ -206,7 +216,12 @@ private:
 };
 
 SimulatedServer::SimulatedServer(std::uint64_t seed, std::shared_ptr<SimulatedTime> time)
-    : time(std::move(time)), seed(seed), random(~seed), hub(seed) {}
+    : time(std::move(time)),
+      seed(seed),
+      random(~seed),
+      battles(
+          std::make_shared<server::BattleBook>([this] { return this->time->UnixAt(now) / 1000; })),
+      hub(seed, battles.get()) {}
 
 std::shared_ptr<SimulatedServer> SimulatedServer::Make(std::uint64_t seed,
                                                        std::shared_ptr<SimulatedTime> time) {
@@ -235,6 +250,7 @@ server::Backend& SimulatedServer::Backend() {
         backend = std::make_unique<server::Backend>(
             economy, server::Settings{.storeKeys = {server::StorePublicKey(StoreSecret())}},
             server::OpenStoreInMemory(), clock, seed);
+        backend->battles = battles;
     }
     return *backend;
 }
@@ -290,9 +306,11 @@ void SimulatedServer::CatchUp() {
     while (!arrivals.empty() && arrivals.begin()->first <= time->now) {
         const auto arrival = arrivals.extract(arrivals.begin());
         now = arrival.key();
+        hub.Tick(now / 1000);
         arrival.mapped()();
     }
     now = time->now;
+    hub.Tick(now / 1000);
 }
 
 Micros SimulatedServer::Crossing() {

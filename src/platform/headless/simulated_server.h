@@ -55,6 +55,8 @@ public:
     /// Signs receipts that this back-end accepts.
     std::string StoreSecret() const;
     std::size_t RoomCount() const { return hub.RoomCount(); }
+    /// The battles that its rooms saw.
+    server::BattleBook& Battles() { return *battles; }
     /// How many of the recent `requests` were this event.
     int CountOf(std::string_view eventKey) const;
 
@@ -106,6 +108,7 @@ private:
     std::multimap<Micros, std::function<void()>> arrivals;
     std::vector<Job> stalled;
     std::vector<std::shared_ptr<Line>> lines;
+    std::shared_ptr<server::BattleBook> battles;
     std::unique_ptr<server::Backend> backend;
     server::RoomHub hub;
 };

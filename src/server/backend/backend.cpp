@@ -162,10 +162,42 @@ void Backend::TellEndedSessions() {
 void Backend::EditPlayer(const std::string& deviceId, const std::function<void(Player&)>& edit) {
     Transaction transaction(*store);
     Call call{economy, settings, *store, dice, clock()};
+    call.battles = battles.get();
     EnterDevice(call, deviceId, settings.defaultCountry);
     edit(call.player);
     store->SavePlayer(call.player);
     transaction.Commit();
+}
+
+std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
+    static const std::string kWin = EventPath("WinGame");
+    if (!battles || request.path != kWin) return std::nullopt;
+    try {
+        const std::optional<DeviceRecord> device = store->FindSession(HashSecret(request.token));
+        const std::optional<Json> body = ParseObject(request.body);
+        if (!device || device->tokenExpiresAt <= clock() || !body) return std::nullopt;
+        const auto battle = body->find("battleId");
+        const auto towers = [&](const char* key) -> std::optional<int64_t> {
+            const auto found = body->find(key);
+            return found == body->end() ? std::nullopt : IntegerBetween(*found, 0, 3);
+        };
+        const std::optional<int64_t> destroyed = towers("destroyTowers");
+        const std::optional<int64_t> lost = towers("beDestroyedTowers");
+        if (battle == body->end() || !battle->is_string() || !destroyed || !lost)
+            return std::nullopt;
+        const std::string battleId = *battle;
+        const Player player = store->LoadPlayer(device->player);
+        if (player.battle != battleId) return std::nullopt;
+        const std::optional<int64_t> wait =
+            battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)});
+        if (!wait) return std::nullopt;
+        return Wait{*wait, [book = battles, battleId, who = player.userId] {
+                        return book->IsSettleable(battleId, who);
+                    }};
+    } catch (const std::exception& error) {
+        LogError(std::string("A result could not be registered: ") + error.what());
+        return std::nullopt;
+    }
 }
 
 Response Backend::Answer(const Request& request) {
@@ -189,6 +221,7 @@ Response Backend::Answer(const Request& request) {
 Response Backend::Dispatch(const Request& request, int64_t now) {
     const Route& route = FindRoute(request.path);
     Call call{economy, settings, *store, dice, now};
+    call.battles = battles.get();
     if (route.path == path::kDeviceLogin) {
         call.attributes = ReadAttributes(route, request.body).values;
         const std::optional<DeviceRecord> before =

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "server/backend/battle_book.h"
 #include "server/backend/model/economy.h"
 #include "server/backend/model/message.h"
 #include "server/backend/model/store.h"
@@ -33,6 +35,16 @@ public:
     /// Never throws. A request that is not answered with 200 has changed nothing.
     Response Handle(const Request& request);
 
+    /// A request that is better answered later: a win of a room battle waits for the other
+    /// player's result, or for the judge.
+    struct Wait {
+        int64_t milliseconds = 0;
+        /// Whether it need wait no longer.
+        std::function<bool()> isOver;
+    };
+    /// Registers a result as it arrives, before it is handled. Only the worker's thread calls it.
+    std::optional<Wait> WaitFor(const Request& request);
+
     /// Handles the requests in order, each all or nothing, and waits for the disk once for all.
     /// The sessions that they end are told only by `TellEndedSessions`.
     std::vector<Response> HandleAll(std::span<const Request> requests);
@@ -50,6 +62,9 @@ public:
     /// Told the hash of each live session that a login has ended, once that is on disk, so that
     /// what was opened with its token can close.
     std::function<void(const std::string& tokenHash)> sessionEnded;
+    /// The battles that the rooms saw, by which results are paid. Without it, as in a game played
+    /// alone, the result that a phone reports is paid once for each stake.
+    std::shared_ptr<BattleBook> battles;
 
 private:
     Response Answer(const Request& request);

@@ -17,7 +17,9 @@
 #include "server/net/gate.h"
 #include "server/net/message_socket.h"
 #include "server/rooms/room_hub.h"
+#include "server/util/json.h"
 #include "server/util/log.h"
+#include "server/util/running_clock.h"
 #include "server/util/secrets.h"
 
 namespace zq::server {
@@ -32,6 +34,8 @@ constexpr std::size_t kLongestHeader = 4 * 1024;
 constexpr std::size_t kLongestBody = 16 * 1024;
 constexpr auto kAcceptPause = 250ms;
 constexpr auto kLongestGoodbye = 3s;
+/// How often the rooms count their players' silence.
+constexpr auto kRoomTick = 250ms;
 
 tcp::endpoint FindEndpoint(asio::io_context& io, const std::string& listen) {
     const std::optional<Url> url = Url::Parse("http://" + listen);
@@ -132,12 +136,12 @@ using RoomSockets = std::multimap<std::string, std::weak_ptr<MessageSocket>>;
 /// Joins one socket to the hub for as long as the socket is open.
 struct RoomGuest {
     static void Admit(RoomHub& hub, RoomSockets& sessions, Wire wire, std::string upgrade,
-                      std::shared_ptr<Gate::Pass> pass, std::string tokenHash,
+                      std::shared_ptr<Gate::Pass> pass, std::string tokenHash, std::string player,
                       std::chrono::seconds patience) {
         // Bytes are counted on the wire, where the endless pieces of one message also show.
         wire.LimitReads([pass](std::size_t bytes) { return pass->AllowsRoomBytes(bytes); });
         const auto guest = std::make_shared<RoomGuest>(hub, std::move(pass), wire.get_executor());
-        guest->peer = hub.Connect([guest](std::string message) {
+        guest->peer = hub.Connect(std::move(player), [guest](std::string message) {
             if (const auto socket = guest->socket.lock()) socket->Send(std::move(message));
         });
         MessageSocket::Listener listener{
@@ -168,7 +172,8 @@ struct RoomGuest {
     }
 
     void HearPing() {
-        if (!pass->AllowsRoomMessage()) Close();
+        if (!pass->AllowsRoomMessage()) return Close();
+        hub.Hear(peer);
     }
 
     void Close() {
@@ -203,6 +208,7 @@ struct HttpServer::State {
     void AcceptNext();
     void Welcome(Wire::Socket socket);
     void Stop();
+    void TickRooms();
     void StopIfDone() {
         if (isStopping && requestsUnderWay == 0) io.stop();
     }
@@ -215,7 +221,9 @@ struct HttpServer::State {
     asio::basic_socket_acceptor<tcp, asio::io_context::executor_type> acceptor{io};
     asio::steady_timer pause{io};
     asio::signal_set signals{io};
-    RoomHub hub{RandomSeed()};
+    RoomHub hub{RandomSeed(), backend.battles.get()};
+    asio::steady_timer roomTick{io};
+    RunningClock running{2 * kRoomTick};
     RoomSockets roomSessions;
     int requestsUnderWay = 0;
     bool isStopping = false;
@@ -320,9 +328,13 @@ private:
             !HasWebSocketKey(parser->get())) {
             return Answer(Response::Error(status::kBadRequest, "request", "not a WebSocket"));
         }
+        const std::optional<Json> answer = ParseObject(login.body);
+        const auto player = answer ? answer->find("userId") : Json::const_iterator();
+        if (!answer || player == answer->end() || !player->is_string())
+            return Answer(Response::Error(status::kFailed, "session", "no player"));
         RoomGuest::Admit(server.hub, server.roomSessions, std::move(wire),
                          UpgradeText(parser->get()), pass, HashSecret(BearerToken(parser->get())),
-                         server.patience);
+                         *player, server.patience);
         EndRequest();
     }
 
@@ -382,6 +394,15 @@ HttpServer::State::State(Backend& backend, const Options& options)
             fmt::format("cannot listen on {}: {}", options.listen, error.code().message()));
     }
     AcceptNext();
+    TickRooms();
+}
+
+void HttpServer::State::TickRooms() {
+    hub.Tick(running.Read());
+    roomTick.expires_after(kRoomTick);
+    roomTick.async_wait([this](ErrorCode cancelled) {
+        if (!cancelled && !isStopping) TickRooms();
+    });
 }
 
 void HttpServer::State::AcceptNext() {

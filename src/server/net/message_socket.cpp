@@ -7,6 +7,7 @@
 #include <list>
 
 #include "server/rooms/room_hub.h"
+#include "server/util/running_clock.h"
 
 namespace zq::server {
 
@@ -25,19 +26,26 @@ void async_teardown(beast::role_type, Wire& wire, Handler&& handler) {
 
 namespace {
 
-/// A ping goes out after half of either.
+/// Counted on the process's running time, so that a process that stood still blames no peer for
+/// it. A ping goes out after half of either.
 constexpr auto kLongestSilence = MessageSocket::kLongestSilence;
 constexpr auto kPhoneLongestSilence = MessageSocket::kPhoneLongestSilence;
+constexpr std::chrono::milliseconds kWatchPeriod{500};
 constexpr std::size_t kMostUnsentBytes = 1024 * 1024;
 
 class BeastSocket final : public MessageSocket, public std::enable_shared_from_this<BeastSocket> {
 public:
     BeastSocket(Wire wire, Listener listener)
-        : stream(std::move(wire)), listener(std::move(listener)), openBy(stream.get_executor()) {
-        stream.set_option(websocket::stream_base::timeout{kLongestSilence, kLongestSilence, true});
+        : stream(std::move(wire)),
+          listener(std::move(listener)),
+          openBy(stream.get_executor()),
+          watch(stream.get_executor()) {
+        stream.set_option(websocket::stream_base::timeout{kLongestSilence,
+                                                          websocket::stream_base::none(), false});
         stream.read_message_max(RoomHub::kLongestMessage);
         stream.auto_fragment(false);
         stream.control_callback([this](websocket::frame_type, beast::string_view) {
+            heardAt = running.Read();
             if (this->listener.ping) this->listener.ping();
         });
     }
@@ -47,8 +55,7 @@ public:
     }
 
     void Connect(const Url& url, const std::string& token) {
-        stream.set_option(
-            websocket::stream_base::timeout{kLongestSilence, kPhoneLongestSilence, true});
+        longestSilence = kPhoneLongestSilence;
         stream.set_option(
             websocket::stream_base::decorator([token](websocket::request_type& request) {
                 request.set(beast::http::field::authorization, "Bearer " + token);
@@ -76,6 +83,7 @@ public:
 
     void Close() override {
         isClosed = true;
+        watch.cancel();
         stream.next_layer().Close();
     }
 
@@ -84,14 +92,36 @@ private:
         return [self = shared_from_this()](ErrorCode error) {
             if (error) return self->End();
             self->isOpen = true;
+            self->heardAt = self->running.Read();
             self->WriteNext();
             self->ReadNext();
+            self->Watch();
         };
+    }
+
+    /// Pings a peer that has been silent for half of the longest silence, and hangs up on one
+    /// silent for all of it.
+    void Watch() {
+        watch.expires_after(kWatchPeriod);
+        watch.async_wait([self = shared_from_this()](ErrorCode cancelled) {
+            if (cancelled || self->isClosed) return;
+            const auto silence = std::chrono::milliseconds(self->running.Read() - self->heardAt);
+            if (silence >= self->longestSilence) return self->Close();
+            if (silence >= self->longestSilence / 2 && !self->isPinging) {
+                self->isPinging = true;
+                self->stream.async_ping({}, [self](ErrorCode error) {
+                    self->isPinging = false;
+                    if (error) self->Close();
+                });
+            }
+            self->Watch();
+        });
     }
 
     void ReadNext() {
         stream.async_read(incoming, [self = shared_from_this()](ErrorCode error, std::size_t size) {
             if (error || self->isClosed || !self->stream.got_text()) return self->End();
+            self->heardAt = self->running.Read();
             self->listener.message({static_cast<const char*>(self->incoming.data().data()), size});
             self->incoming.clear();
             self->ReadNext();
@@ -117,6 +147,11 @@ private:
     websocket::stream<Wire, /*deflateSupported=*/false> stream;
     Listener listener;
     asio::steady_timer openBy;
+    asio::steady_timer watch;
+    RunningClock running{kWatchPeriod * 2};
+    int64_t heardAt = 0;
+    bool isPinging = false;
+    std::chrono::milliseconds longestSilence = kLongestSilence;
     beast::flat_buffer incoming;
     /// The first is being written. A list costs an idle connection nothing.
     std::list<std::string> unsent;

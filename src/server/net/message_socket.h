@@ -8,8 +8,8 @@
 namespace zq::server {
 
 /// Either end of a room connection: a WebSocket of text messages that notices a dead peer within
-/// eight seconds (the phone's end within four) and hangs up on one that does not keep up. It keeps
-/// itself alive until it closes.
+/// eight seconds of its running time (the phone's end within four) and hangs up on one that does
+/// not keep up. It keeps itself alive until it closes.
 class MessageSocket {
 public:
     /// Without a message, a ping or a pong for this long, either end hangs up. Also the limit for

@@ -1,9 +1,12 @@
 #include "server/rooms/room_hub.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "server/backend/battle_book.h"
 #include "server/rooms/lobby_filter.h"
 #include "server/util/dice.h"
 #include "server/util/json.h"
@@ -43,6 +46,7 @@ int32_t Int(const Json& message, const std::string& key, int32_t least = INT32_M
 }
 
 struct Room;
+struct Seat;
 
 struct Search {
     std::string lobby;
@@ -52,13 +56,34 @@ struct Search {
 
 struct Peer {
     RoomHub::Sender send;
+    std::string player;
     /// Set by the peer's first message.
     std::optional<std::string> region;
     Room* room = nullptr;
-    /// Its number in the room, which is all that the other players learn about it.
-    int actor = 0;
+    Seat* seat = nullptr;
+    /// Set when the room dropped it, until it enters another room.
+    bool isDropped = false;
     /// Forgotten when it leaves a room, or gives up getting into one.
     std::optional<Search> failedSearch;
+};
+
+/// A player's place in a room, which outlives a lost connection during a battle.
+struct Seat {
+    std::string player;
+    /// Its number in the room, which is all that the other players learn about it.
+    int actor = 0;
+    /// None while its connection is lost.
+    Peer* peer = nullptr;
+    /// The latest messages sent to it in this room; the first is number `firstKept`.
+    std::deque<std::string> sent;
+    int64_t firstKept = 0;
+    size_t sentBytes = 0;
+    /// How many of its calls the room has taken in.
+    int64_t heard = 0;
+    /// Running time.
+    int64_t heardAt = 0;
+    float clock = 0;
+    int64_t clockMovedAt = 0;
 };
 
 struct BufferedCall {
@@ -67,7 +92,7 @@ struct BufferedCall {
 };
 
 struct Room {
-    bool HasSeat() const { return isOpen && std::ssize(members) < maxPlayers; }
+    bool HasSeat() const { return isOpen && std::ssize(seats) < maxPlayers; }
 
     /// Keeps at most `most` bytes, forgetting the oldest calls first.
     void Buffer(int actor, const std::string& message, size_t most) {
@@ -82,13 +107,34 @@ struct Room {
         std::erase_if(buffer, [&](const BufferedCall& call) { return call.actor == actor; });
     }
 
-    /// Tells `member` what happened to `actor`, and how the room now stands.
-    void Notify(const Peer& member, const char* op, int actor) const {
-        member.send(ToText({{"op", op},
-                            {"actor", actor},
-                            {"players", members.size()},
-                            {"isMaster", members.front() == &member}}));
+    /// Sends a message of the room to a seat, keeping it to send again.
+    static void Deliver(Seat& seat, const std::string& message) {
+        seat.sent.push_back(message);
+        seat.sentBytes += message.size();
+        while (seat.sentBytes > RoomHub::kResentBytes) {
+            seat.sentBytes -= seat.sent.front().size();
+            seat.sent.pop_front();
+            ++seat.firstKept;
+        }
+        if (seat.peer) seat.peer->send(message);
     }
+
+    Json State(const Seat& seat, const char* op, int actor) const {
+        return {{"op", op},
+                {"actor", actor},
+                {"players", seats.size()},
+                {"isMaster", seats.front().get() == &seat}};
+    }
+
+    /// Tells `seat` what happened to `actor`, and how the room now stands.
+    void Notify(Seat& seat, const char* op, int actor, const char* reason = nullptr) const {
+        Json message = State(seat, op, actor);
+        if (reason) message["reason"] = reason;
+        Deliver(seat, ToText(message));
+    }
+
+    /// The seat's number in the battle: 0 for the master when it began.
+    int BattleSeat(const Seat& seat) const { return seat.player == battlePlayers[0] ? 0 : 1; }
 
     uint64_t id = 0;
     std::string region;
@@ -99,11 +145,30 @@ struct Room {
     RoomProperties lobbyProperties;
     std::vector<std::string> lobbyKeys;
     /// In order of arrival. The first is the master.
-    std::vector<Peer*> members;
+    std::vector<std::unique_ptr<Seat>> seats;
     int lastActor = 0;
     std::deque<BufferedCall> buffer;
     size_t bufferBytes = 0;
+    /// Set when its battle began, with the id that the book gave it.
+    bool isInBattle = false;
+    std::string battle;
+    std::array<std::string, 2> battlePlayers;
 };
+
+/// The clock that a `MatchClock` call reports (op code 191, key 1), if it is one.
+std::optional<float> ReportedClock(const std::string& name, const Json& args) {
+    constexpr int kMatchClock = 191;
+    if (name != "ReceiveDataFromOpponent" || args.size() != 2) return std::nullopt;
+    const auto op = args[0].find("i");
+    if (op == args[0].end() || *op != kMatchClock) return std::nullopt;
+    const auto map = args[1].find("m");
+    if (map == args[1].end() || !map->is_object()) return std::nullopt;
+    const auto key = map->find("1");
+    if (key == map->end() || !key->is_object()) return std::nullopt;
+    const auto seconds = key->find("f");
+    if (seconds == key->end() || !seconds->is_number()) return std::nullopt;
+    return seconds->get<float>();
+}
 
 Room ReadRoom(const Json& message) {
     Room room{.lobby = Name(message, "lobby"),
@@ -125,31 +190,58 @@ Room ReadRoom(const Json& message) {
 
 class RoomHub::State {
 public:
-    explicit State(uint64_t seed) : dice(seed) {}
+    State(uint64_t seed, BattleBook* battles) : battles(battles), dice(seed) {}
 
     void Handle(Peer& peer, const Json& message) {
         const std::string& op = Text(message, "op");
         if ((op == "connect") == peer.region.has_value()) throw Violation{};
+        if (peer.seat) peer.seat->heardAt = now;
         if (op == "call") return Call(peer, message);
         if (op == "connect") return Greet(peer, message);
         if (op == "create") return Create(peer, message);
         if (op == "joinRandom") return JoinRandom(peer, message);
         if (op == "setProperty") return SetProperty(peer, message);
+        if (op == "rejoin") return Rejoin(peer, message);
         if (op != "leave") throw Violation{};
+        peer.isDropped = false;
         Leave(peer);
         peer.send(ToText({{"op", "left"}}));
     }
 
     void Leave(Peer& peer) {
         peer.failedSearch.reset();
-        Room* room = std::exchange(peer.room, nullptr);
-        if (!room) return;
-        std::erase(room->members, &peer);
-        allBufferBytes -= room->bufferBytes;
-        room->ForgetCallsOf(peer.actor);
-        allBufferBytes += room->bufferBytes;
-        for (const Peer* member : room->members) room->Notify(*member, "playerLeft", peer.actor);
-        if (room->members.empty()) rooms.erase(uint64_t{room->id});
+        Seat* seat = peer.seat;
+        if (!seat) return;
+        Room& room = *peer.room;
+        if (room.isInBattle && battles) battles->Leave(room.battle, room.BattleSeat(*seat));
+        RemoveSeat(room, *seat, "left");
+    }
+
+    /// A lost connection leaves the room, unless a battle is under way in it.
+    void LoseConnection(Peer& peer) {
+        if (peer.seat && peer.room->isInBattle) {
+            peer.seat->peer = nullptr;
+            peer.seat = nullptr;
+            peer.room = nullptr;
+            return;
+        }
+        Leave(peer);
+    }
+
+    void Hear(const Peer& peer) const {
+        if (peer.seat) peer.seat->heardAt = now;
+    }
+
+    void Tick(int64_t runningMs) {
+        now = std::max(now, runningMs);
+        std::vector<std::pair<Room*, Seat*>> out;
+        for (auto& [id, room] : rooms) {
+            if (!room.isInBattle) continue;
+            for (const auto& seat : room.seats) {
+                if (IsOutOfPatience(room, *seat)) out.emplace_back(&room, seat.get());
+            }
+        }
+        for (const auto& [room, seat] : out) Drop(*room, *seat);
     }
 
     std::unordered_map<PeerId, Peer> peers;
@@ -160,6 +252,49 @@ public:
     size_t allBufferBytes = 0;
 
 private:
+    static constexpr size_t kDroppedKept = 4096;
+
+    bool IsOutOfPatience(const Room& room, const Seat& seat) const {
+        if (now - seat.heardAt > kPatienceMs) return true;
+        if (now - seat.clockMovedAt <= kPatienceMs) return false;
+        // A clock that stands still ahead of the other's is waiting for it, as it should.
+        const bool isBehind = std::ranges::any_of(
+            room.seats, [&](const auto& other) { return other->clock > seat.clock; });
+        // After a result, both clocks have stopped for good.
+        return isBehind && !(battles && battles->IsOver(room.battle));
+    }
+
+    /// Takes the seat out of its room, and tells the others why.
+    void RemoveSeat(Room& room, Seat& seat, const char* reason) {
+        if (seat.peer) {
+            seat.peer->seat = nullptr;
+            seat.peer->room = nullptr;
+        }
+        const auto place = seatsOf.find(seat.player);
+        if (place != seatsOf.end() && place->second == &seat) seatsOf.erase(place);
+        const int actor = seat.actor;
+        std::erase_if(room.seats, [&](const auto& held) { return held.get() == &seat; });
+        allBufferBytes -= room.bufferBytes;
+        room.ForgetCallsOf(actor);
+        allBufferBytes += room.bufferBytes;
+        for (const auto& other : room.seats) room.Notify(*other, "playerLeft", actor, reason);
+        if (room.seats.empty()) rooms.erase(uint64_t{room.id});
+    }
+
+    void Drop(Room& room, Seat& seat) {
+        if (battles) battles->Drop(room.battle, room.BattleSeat(seat));
+        if (dropped.insert(seat.player).second) droppedOrder.push_back(seat.player);
+        if (droppedOrder.size() > kDroppedKept) {
+            dropped.erase(droppedOrder.front());
+            droppedOrder.pop_front();
+        }
+        if (Peer* peer = seat.peer) {
+            peer->isDropped = true;
+            peer->send(ToText({{"op", "dropped"}}));
+        }
+        RemoveSeat(room, seat, "dropped");
+    }
+
     static void Greet(Peer& peer, const Json& message) {
         peer.region = Name(message, "region");
         peer.send(ToText({{"op", "connected"}}));
@@ -167,6 +302,12 @@ private:
 
     static void Refuse(const Peer& peer, const char* op, const char* reason) {
         peer.send(ToText({{"op", op}, {"message", reason}}));
+    }
+
+    /// A peer that the room dropped hears that for whatever it says about a room.
+    static bool TellDropped(const Peer& peer) {
+        if (peer.isDropped) peer.send(ToText({{"op", "dropped"}}));
+        return peer.isDropped;
     }
 
     void Create(Peer& peer, const Json& message) {
@@ -195,7 +336,7 @@ private:
     bool TryToJoin(Peer& peer, const Search& search) {
         std::vector<Room*> matches;
         for (auto& [id, room] : rooms) {
-            if (room.HasSeat() && room.maxPlayers == search.maxPlayers &&
+            if (room.HasSeat() && !room.isInBattle && room.maxPlayers == search.maxPlayers &&
                 room.lobby == search.lobby && room.region == peer.region &&
                 search.filter.Matches(room.lobbyProperties)) {
                 matches.push_back(&room);
@@ -205,18 +346,70 @@ private:
         return !matches.empty();
     }
 
-    static void Enter(Peer& peer, Room& room, const char* op) {
+    void Enter(Peer& peer, Room& room, const char* op) {
+        peer.isDropped = false;
+        Seat& seat = *room.seats.emplace_back(std::make_unique<Seat>());
+        seat.player = peer.player;
+        seat.actor = ++room.lastActor;
+        seat.peer = &peer;
+        seat.heardAt = seat.clockMovedAt = now;
         peer.room = &room;
-        peer.actor = ++room.lastActor;
-        room.members.push_back(&peer);
-        for (const Peer* member : room.members)
-            room.Notify(*member, member == &peer ? op : "playerEntered", peer.actor);
-        for (const BufferedCall& call : room.buffer) peer.send(call.message);
+        peer.seat = &seat;
+        seatsOf[peer.player] = &seat;
+        // Its own answer comes before the messages of the room, which are counted from there.
+        peer.send(ToText(room.State(seat, op, seat.actor)));
+        for (const auto& member : room.seats) {
+            if (member.get() != &seat) room.Notify(*member, "playerEntered", seat.actor);
+        }
+        for (const BufferedCall& call : room.buffer) Room::Deliver(seat, call.message);
     }
 
-    static void SetProperty(Peer& peer, const Json& message) {
+    void Rejoin(Peer& peer, const Json& message) {
+        const int32_t received = Int(message, "received", 0);
+        if (TellDropped(peer)) return;
+        if (peer.room) return Refuse(peer, "refused", "Already in a room");
+        const auto found = seatsOf.find(peer.player);
+        if (found == seatsOf.end()) {
+            if (dropped.contains(peer.player)) return peer.send(ToText({{"op", "dropped"}}));
+            return Refuse(peer, "refused", "No seat to rejoin");
+        }
+        Seat& seat = *found->second;
+        Room& room = *RoomOf(seat);
+        if (received < seat.firstKept || received > seat.firstKept + std::ssize(seat.sent)) {
+            // What it missed is no longer kept, so it could not go on with the same battle.
+            Drop(room, seat);
+            return peer.send(ToText({{"op", "dropped"}}));
+        }
+        if (Peer* old = seat.peer) {
+            old->seat = nullptr;
+            old->room = nullptr;
+        }
+        seat.peer = &peer;
+        seat.heardAt = now;
+        peer.seat = &seat;
+        peer.room = &room;
+        Json answer = room.State(seat, "rejoined", seat.actor);
+        answer["heard"] = seat.heard;
+        peer.send(ToText(answer));
+        for (auto next = seat.sent.begin() + (received - seat.firstKept); next != seat.sent.end();
+             ++next) {
+            peer.send(*next);
+        }
+    }
+
+    Room* RoomOf(const Seat& seat) {
+        for (auto& [id, room] : rooms) {
+            for (const auto& held : room.seats) {
+                if (held.get() == &seat) return &room;
+            }
+        }
+        return nullptr;
+    }
+
+    void SetProperty(Peer& peer, const Json& message) {
         const std::string& name = Name(message, "name");
         const int32_t value = Int(message, "value");
+        if (TellDropped(peer)) return;
         if (!peer.room) return Refuse(peer, "refused", "Not in a room");
         if (std::ranges::count(peer.room->lobbyKeys, name) > 0)
             peer.room->lobbyProperties[name] = value;
@@ -228,34 +421,67 @@ private:
         const int32_t endpoint = Int(message, "endpoint");
         const std::string& name = Name(message, "name");
         const Json& args = Field(message, "args", Json::value_t::array);
+        if (TellDropped(peer)) return;
         // Checked before the call is written again, which is most of what a call costs.
         if (!peer.room) return Refuse(peer, "refused", "Not in a room");
         const std::string call =
             ToText({{"op", "call"}, {"endpoint", endpoint}, {"name", name}, {"args", args}});
         // Numbers can grow when they are written again, and a receiver hangs up on long messages.
         if (call.size() > kLongestMessage) throw Violation{};
-        for (const Peer* member : peer.room->members) {
-            if (member != &peer || target == "all") member->send(call);
+        Room& room = *peer.room;
+        Seat& seat = *peer.seat;
+        ++seat.heard;
+        if (!room.isInBattle && room.seats.size() == 2 && name == kStartCall && target == "all")
+            BeginBattle(room);
+        if (room.isInBattle) {
+            if (const std::optional<float> clock = ReportedClock(name, args)) {
+                if (*clock != seat.clock) seat.clockMovedAt = now;
+                seat.clock = *clock;
+            }
+            if (battles) battles->Record(room.battle, room.BattleSeat(seat), name, ToText(args));
+        }
+        for (const auto& member : room.seats) {
+            if (member.get() != &seat || target == "all") Room::Deliver(*member, call);
         }
         if (target == "othersBuffered") {
-            allBufferBytes -= peer.room->bufferBytes;
-            peer.room->Buffer(peer.actor, call,
-                              allBufferBytes < RoomHub::kAllBufferBytes
-                                  ? RoomHub::kBufferBytes
-                                  : RoomHub::kCrowdedBufferBytes);
-            allBufferBytes += peer.room->bufferBytes;
+            allBufferBytes -= room.bufferBytes;
+            room.Buffer(seat.actor, call,
+                        allBufferBytes < RoomHub::kAllBufferBytes ? RoomHub::kBufferBytes
+                                                                  : RoomHub::kCrowdedBufferBytes);
+            allBufferBytes += room.bufferBytes;
         }
     }
 
+    void BeginBattle(Room& room) {
+        room.isInBattle = true;
+        room.battlePlayers = {room.seats[0]->player, room.seats[1]->player};
+        for (const auto& seat : room.seats) {
+            seat->clock = 0;
+            seat->clockMovedAt = now;
+        }
+        if (battles) room.battle = battles->Begin(room.battlePlayers);
+    }
+
+    /// The call that starts a battle in a room of two.
+    static constexpr std::string_view kStartCall = "SetStartGameDelay";
+
+    BattleBook* battles;
     Dice dice;
+    int64_t now = 0;
+    std::unordered_map<std::string, Seat*> seatsOf;
+    std::unordered_set<std::string> dropped;
+    std::deque<std::string> droppedOrder;
 };
 
-RoomHub::RoomHub(uint64_t seed) : state(std::make_unique<State>(seed)) {}
+RoomHub::RoomHub(uint64_t seed, BattleBook* battles)
+    : state(std::make_unique<State>(seed, battles)) {}
 
 RoomHub::~RoomHub() = default;
 
-RoomHub::PeerId RoomHub::Connect(Sender send) {
-    state->peers[++state->lastId].send = std::move(send);
+RoomHub::PeerId RoomHub::Connect(std::string player, Sender send) {
+    Peer& peer = state->peers[++state->lastId];
+    peer.send = std::move(send);
+    peer.player = std::move(player);
     return state->lastId;
 }
 
@@ -272,12 +498,19 @@ bool RoomHub::Receive(PeerId peer, std::string_view message) {
     }
 }
 
+void RoomHub::Hear(PeerId peer) {
+    const auto found = state->peers.find(peer);
+    if (found != state->peers.end()) state->Hear(found->second);
+}
+
 void RoomHub::Disconnect(PeerId peer) {
     const auto found = state->peers.find(peer);
     if (found == state->peers.end()) return;
-    state->Leave(found->second);
+    state->LoseConnection(found->second);
     state->peers.erase(found);
 }
+
+void RoomHub::Tick(int64_t runningMs) { state->Tick(runningMs); }
 
 size_t RoomHub::RoomCount() const { return state->rooms.size(); }
 

@@ -8,9 +8,16 @@
 
 namespace zq::server {
 
+class BattleBook;
+
 /// The room service: it brings players together in rooms and relays their calls. It speaks the
 /// text messages of docs/protocol.md and knows no network and no thread, so the same hub serves
 /// sockets, the embedded game and simulated phones. Whoever connects a peer has checked its login.
+///
+/// During a battle a seat outlives its connection: its player may come back with `rejoin`, and
+/// nothing sent either way is lost or doubled. The room alone decides that a player has left: it
+/// drops a seat that has been silent, or whose battle clock has stood still behind the other's,
+/// for longer than `kPatienceMs` of the hub's running time, and tells both.
 class RoomHub {
 public:
     using PeerId = uint64_t;
@@ -24,16 +31,29 @@ public:
     /// reach, a room that buffers another call keeps only the latest few.
     static constexpr size_t kAllBufferBytes = 32 * 1024 * 1024;
     static constexpr size_t kCrowdedBufferBytes = 4 * 1024;
+    /// What a seat keeps of the messages sent to it, to send them again after a reconnect.
+    static constexpr size_t kResentBytes = 256 * 1024;
+    /// How long a seat in a battle may be silent, or its battle clock stand still behind the
+    /// other's, before the room drops it. Milliseconds of the hub's running time.
+    static constexpr int64_t kPatienceMs = 20'000;
 
-    explicit RoomHub(uint64_t seed);
+    /// With `battles`, each battle is recorded there, with the calls relayed in it.
+    explicit RoomHub(uint64_t seed, BattleBook* battles = nullptr);
     ~RoomHub();
 
-    PeerId Connect(Sender send);
+    /// `player` is the key of the logged-in player, by which a seat is found again.
+    PeerId Connect(std::string player, Sender send);
     /// False when the message breaks the protocol. It has then changed nothing, and the caller
     /// should disconnect the peer.
     [[nodiscard]] bool Receive(PeerId peer, std::string_view message);
-    /// Takes the peer out of its room. Does nothing for one that is already gone.
+    /// The peer has answered a ping, or sent one.
+    void Hear(PeerId peer);
+    /// Out of a room, or of one whose battle has not begun, the peer leaves it. In a battle its
+    /// seat is kept for `rejoin`. Does nothing for one that is already gone.
     void Disconnect(PeerId peer);
+    /// Sets the hub's running time, in milliseconds: the time that it has run, which a caller that
+    /// stood still does not count. Drops the seats that have run out of patience.
+    void Tick(int64_t runningMs);
 
     size_t RoomCount() const;
 

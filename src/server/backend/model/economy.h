@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -91,6 +92,10 @@ struct Economy {
 
     int stake = 0;
     Prize win, draw, loss;
+    /// How long after its stake a win can come at the soonest: one that fells all three towers, and
+    /// one at the end of the match time. Milliseconds.
+    int64_t shortestWinMs = 0;
+    int64_t timeUpWinMs = 0;
     std::vector<std::string> wonBoxes;
 
     ByRarity<std::vector<LevelStep>> cardLevels;

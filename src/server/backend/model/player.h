@@ -64,6 +64,9 @@ struct Player {
 
     /// The medals held for the battle under way.
     int stake = kNoStake;
+    /// The battle to which the stake belongs, and when it was taken (Unix milliseconds).
+    std::string battle;
+    int64_t stakedAt = 0;
     int boxesWon = 0;
     std::array<SlotBox, 4> slots;
     int64_t nextFreeBoxTime = -1;

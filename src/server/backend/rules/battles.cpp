@@ -1,5 +1,7 @@
 // Stakes, results and the rankings that come of them.
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "server/backend/rules/rules.h"
@@ -9,17 +11,53 @@ namespace {
 
 constexpr int kTowers = 3;
 
-/// A stake that is still open belongs to a battle that was given up, and is lost.
+/// A stake that is still open belongs to a battle that was given up, and is lost. The new one
+/// belongs to the room battle in which the player sits, or else to a battle against the built-in
+/// opponent.
 Response BattleMedal(Call& call) {
-    call.player.stake = std::min(call.economy.stake, call.player.medals);
-    call.player.medals -= call.player.stake;
-    return ScriptData();
+    Player& player = call.player;
+    player.stake = std::min(call.economy.stake, player.medals);
+    player.medals -= player.stake;
+    player.stakedAt = call.now;
+    if (!call.battles) {
+        player.battle = fmt::format("a{}", call.now);
+    } else if (std::optional<std::string> seated = call.battles->BattleOf(player.userId)) {
+        player.battle = std::move(*seated);
+    } else {
+        player.battle = call.battles->BeginAlone();
+    }
+    return ScriptData({{"battleId", player.battle}});
+}
+
+bool IsRoomBattle(const std::string& battle) { return battle.starts_with('r'); }
+
+/// Refuses a result that no battle the server saw can have ended with. A game played alone has no
+/// book of battles, and its own phone's word is taken.
+void CheckBattle(Call& call) {
+    if (!call.battles) return;
+    const Player& player = call.player;
+    const auto named = call.attributes.find("battleId");
+    if (named == call.attributes.end() || *named != player.battle)
+        throw Refusal{"this result does not name the battle of the stake"};
+    const int destroyed = call.Int("destroyTowers");
+    const int lost = call.Int("beDestroyedTowers");
+    const BattleBook::Claim claim{destroyed, lost};
+    if (claim.IsWin()) {
+        const int64_t soonest =
+            destroyed == kTowers ? call.economy.shortestWinMs : call.economy.timeUpWinMs;
+        if (call.now - player.stakedAt < soonest)
+            throw Refusal{"no battle can be won this soon after its stake"};
+    }
+    if (!IsRoomBattle(player.battle)) return;
+    const BattleBook::Decision decision = call.battles->Settle(player.battle, player.userId, claim);
+    if (!decision.isPaid) throw Refusal{decision.reason};
 }
 
 /// Hands the stake back and pays the prize. `sign` says whether its medals are won or lost.
 Json Settle(Call& call, const Prize& prize, int sign) {
     Player& player = call.player;
     if (player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
+    CheckBattle(call);
     player.AddMedals(std::exchange(player.stake, Player::kNoStake));
 
     const int towers = call.Int("destroyTowers");
@@ -94,12 +132,13 @@ std::span<const Route> BattleRoutes() {
     constexpr Attribute kDestroyed{"destroyTowers", Attribute::kInt, 0, kTowers};
     constexpr Attribute kLost{"beDestroyedTowers", Attribute::kInt, 0, kTowers};
     constexpr Attribute kSeconds{"remainingSeconds", Attribute::kInt, 0, 600};
+    constexpr Attribute kBattle{"battleId", Attribute::kText, 1, 64, true};
     static const Route routes[] = {
         {EventPath("BattleMedal"), BattleMedal},
         {EventPath("WinGame"),
          WinGame,
-         {kDestroyed, kLost, kSeconds, {"warZone", Attribute::kInt, 1, 4}}},
-        {EventPath("LoseGame"), LoseGame, {kDestroyed, kLost, kSeconds}},
+         {kDestroyed, kLost, kSeconds, {"warZone", Attribute::kInt, 1, 4}, kBattle}},
+        {EventPath("LoseGame"), LoseGame, {kDestroyed, kLost, kSeconds, kBattle}},
         {EventPath("GetMedalRanking"), GetMedalRanking, {{"isLocal", Attribute::kInt, 0, 1}}},
     };
     return routes;

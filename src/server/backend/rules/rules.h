@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "server/backend/battle_book.h"
 #include "server/backend/model/economy.h"
 #include "server/backend/model/message.h"
 #include "server/backend/model/store.h"
@@ -55,6 +56,8 @@ struct Call {
     Json attributes;
     DeviceRecord device;
     Player player;
+    /// The battles that the rooms saw. None in a game played alone, whose results are believed.
+    BattleBook* battles = nullptr;
 };
 
 /// What a request must carry. It is checked before the rule runs.

@@ -1,0 +1,259 @@
+#include "server/backend/battle_book.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "server/util/log.h"
+
+namespace zq::server {
+
+BattleBook::BattleBook(Clock clock) : clock(std::move(clock)) {
+    // Ids stay apart from those of an earlier run of the server.
+    lastNumber = uint64_t(this->clock()) * 1000;
+}
+
+BattleBook::~BattleBook() {
+    {
+        const std::lock_guard lock(mutex);
+        isStopping = true;
+    }
+    judgeWork.notify_all();
+    if (judging.joinable()) judging.join();
+}
+
+void BattleBook::SetJudge(std::shared_ptr<BattleJudge> newJudge) {
+    const std::lock_guard lock(mutex);
+    judge = std::move(newJudge);
+    if (judge && !judging.joinable()) judging = std::thread([this] { Judge(); });
+}
+
+void BattleBook::OnSettleable(std::function<void()> newWake) {
+    const std::lock_guard lock(mutex);
+    wake = std::move(newWake);
+}
+
+std::string BattleBook::NewId(char kind) { return fmt::format("{}{}", kind, ++lastNumber); }
+
+void BattleBook::Forget() {
+    const int64_t oldest = clock() - kKeptMs;
+    while (!byAge.empty() && byAge.front().first < oldest) {
+        const auto found = battles.find(byAge.front().second);
+        if (found != battles.end()) {
+            allCallBytes -= found->second.callBytes;
+            for (const Seat& seat : found->second.seats) {
+                const auto seated = seatedIn.find(seat.player);
+                if (seated != seatedIn.end() && seated->second == found->first)
+                    seatedIn.erase(seated);
+            }
+            battles.erase(found);
+        }
+        byAge.pop_front();
+    }
+}
+
+BattleBook::Battle* BattleBook::Find(const std::string& battle) {
+    const auto found = battles.find(battle);
+    return found == battles.end() ? nullptr : &found->second;
+}
+
+const BattleBook::Battle* BattleBook::Find(const std::string& battle) const {
+    const auto found = battles.find(battle);
+    return found == battles.end() ? nullptr : &found->second;
+}
+
+int BattleBook::SeatOf(const Battle& battle, const std::string& player) {
+    for (int seat = 0; seat < 2; ++seat) {
+        if (battle.seats[seat].player == player) return seat;
+    }
+    return -1;
+}
+
+std::string BattleBook::Begin(const std::array<std::string, 2>& players) {
+    const std::lock_guard lock(mutex);
+    Forget();
+    const std::string id = NewId('r');
+    Battle& battle = battles[id];
+    battle.beganAt = clock();
+    for (int seat = 0; seat < 2; ++seat) {
+        battle.seats[seat].player = players[seat];
+        seatedIn[players[seat]] = id;
+    }
+    byAge.emplace_back(battle.beganAt, id);
+    return id;
+}
+
+std::string BattleBook::BeginAlone() {
+    const std::lock_guard lock(mutex);
+    return NewId('a');
+}
+
+void BattleBook::Record(const std::string& id, int seat, const std::string& name,
+                        const std::string& args) {
+    const std::lock_guard lock(mutex);
+    Battle* battle = Find(id);
+    if (!battle || battle->isCut) return;
+    const size_t bytes = name.size() + args.size();
+    if (battle->callBytes + bytes > kMostCallBytes || allCallBytes + bytes > kAllCallBytes) {
+        // A battle that cannot be replayed whole cannot be judged.
+        battle->isCut = true;
+        allCallBytes -= battle->callBytes;
+        battle->callBytes = 0;
+        battle->calls = {};
+        return;
+    }
+    battle->calls.push_back({seat, name, args});
+    battle->callBytes += bytes;
+    allCallBytes += bytes;
+}
+
+void BattleBook::Drop(const std::string& id, int seat) {
+    Leave(id, seat);
+    const std::lock_guard lock(mutex);
+    Battle* battle = Find(id);
+    if (!battle) return;
+    battle->seats[seat].isDropped = true;
+    // A win that waited for this player's result need wait no more.
+    if (wake) wake();
+}
+
+void BattleBook::Leave(const std::string& id, int seat) {
+    const std::lock_guard lock(mutex);
+    Battle* battle = Find(id);
+    if (!battle) return;
+    Seat& leaving = battle->seats[seat];
+    leaving.isSeated = false;
+    const auto seated = seatedIn.find(leaving.player);
+    if (seated != seatedIn.end() && seated->second == id) seatedIn.erase(seated);
+}
+
+bool BattleBook::IsOver(const std::string& id) const {
+    const std::lock_guard lock(mutex);
+    const Battle* battle = Find(id);
+    return battle && (battle->seats[0].claim || battle->seats[1].claim);
+}
+
+std::optional<std::string> BattleBook::BattleOf(const std::string& player) const {
+    const std::lock_guard lock(mutex);
+    const auto found = seatedIn.find(player);
+    if (found == seatedIn.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::string& player,
+                                          Claim claim) {
+    const std::lock_guard lock(mutex);
+    Battle* battle = Find(id);
+    const int seat = battle ? SeatOf(*battle, player) : -1;
+    if (seat < 0 || battle->seats[seat].claim) return std::nullopt;
+    Seat& mine = battle->seats[seat];
+    mine.claim = claim;
+    mine.claimedAt = clock();
+    const Seat& other = battle->seats[1 - seat];
+    if (other.claim && *other.claim != claim.Mirrored() && !other.isSettled && !other.isDropped &&
+        !mine.isDropped)
+        AskJudge(id, *battle);
+    if (IsSettleable(*battle, seat)) return std::nullopt;
+    return battle->verdict == Verdict::kAsked ? kJudgeMs : kOtherClaimMs;
+}
+
+bool BattleBook::IsSettleable(const std::string& id, const std::string& player) const {
+    const std::lock_guard lock(mutex);
+    const Battle* battle = Find(id);
+    const int seat = battle ? SeatOf(*battle, player) : -1;
+    return seat < 0 || IsSettleable(*battle, seat);
+}
+
+bool BattleBook::IsSettleable(const Battle& battle, int seat) const {
+    const Seat& mine = battle.seats[seat];
+    const Seat& other = battle.seats[1 - seat];
+    if (!mine.claim || !mine.claim->IsWin() || mine.isDropped) return true;
+    if (battle.verdict == Verdict::kAsked) return clock() - battle.askedAt >= kJudgeMs;
+    if (other.claim || other.isDropped || !other.isSeated) return true;
+    return clock() - mine.claimedAt >= kOtherClaimMs;
+}
+
+void BattleBook::AskJudge(const std::string& id, Battle& battle) {
+    if (battle.verdict != Verdict::kNone) return;
+    if (!judge || battle.isCut) {
+        battle.verdict = Verdict::kFailed;
+        return;
+    }
+    battle.verdict = Verdict::kAsked;
+    battle.askedAt = clock();
+    toJudge.push_back(id);
+    judgeWork.notify_one();
+}
+
+void BattleBook::Judge() {
+    std::unique_lock lock(mutex);
+    while (true) {
+        judgeWork.wait(lock, [this] { return isStopping || !toJudge.empty(); });
+        if (isStopping) return;
+        const std::string id = toJudge.front();
+        toJudge.pop_front();
+        const Battle* battle = Find(id);
+        if (!battle) continue;
+        RelayedBattle relayed{
+            {battle->seats[0].player, battle->seats[1].player}, battle->beganAt, battle->calls};
+        const std::shared_ptr<BattleJudge> asked = judge;
+        lock.unlock();
+        JudgedOutcome outcome;
+        try {
+            outcome = asked->Judge(relayed);
+        } catch (const std::exception& error) {
+            LogError(std::string("A battle could not be judged: ") + error.what());
+        }
+        lock.lock();
+        Battle* judged = Find(id);
+        if (!judged || judged->verdict != Verdict::kAsked) continue;
+        // An answer later than the claims waited counts no more than none.
+        const bool isInTime = clock() - judged->askedAt < kJudgeMs;
+        judged->verdict = outcome.known && isInTime ? Verdict::kKnown : Verdict::kFailed;
+        judged->outcome = outcome;
+        if (wake) wake();
+    }
+}
+
+BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string& player,
+                                        Claim claim) {
+    const std::lock_guard lock(mutex);
+    Battle* battle = Find(id);
+    const int seat = battle ? SeatOf(*battle, player) : -1;
+    if (seat < 0) return {false, "the server saw no such battle of this player"};
+    Seat& mine = battle->seats[seat];
+    const Seat& other = battle->seats[1 - seat];
+    if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
+    if (!mine.claim) mine.claim = claim;
+    mine.isSettled = true;
+    if (!claim.IsWin()) return {true};
+    if (mine.isDropped) return {false, "the room dropped this player from the battle"};
+    // A dropped player's word counts for nothing.
+    if (!other.claim || other.isDropped || *other.claim == claim.Mirrored()) {
+        mine.isPaidWin = true;
+        return {true};
+    }
+    if (battle->verdict == Verdict::kKnown) {
+        const std::array<int, 2>& lost = battle->outcome.towersLost;
+        if (lost[seat] == claim.lost && lost[1 - seat] == claim.destroyed) {
+            mine.isPaidWin = true;
+            return {true};
+        }
+        return {false, "the replay of this battle ended otherwise"};
+    }
+    if (other.isPaidWin) return {false, "the other player's win of this battle was already paid"};
+    if (other.claim->IsWin())
+        return {false, "both players claimed this battle, and it could not be replayed"};
+    mine.isPaidWin = true;
+    return {true};
+}
+
+std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
+    const std::lock_guard lock(mutex);
+    const Battle* battle = Find(id);
+    if (!battle) return std::nullopt;
+    return RelayedBattle{
+        {battle->seats[0].player, battle->seats[1].player}, battle->beganAt, battle->calls};
+}
+
+}  // namespace zq::server

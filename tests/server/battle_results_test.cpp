@@ -1,0 +1,206 @@
+// What the back-end pays for a battle: only one that the server saw, once, and as it happened.
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <future>
+#include <string>
+
+#include "server/backend/backend_worker.h"
+#include "server/backend/model/store.h"
+#include "server/util/json.h"
+
+namespace zq::server {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr int64_t kSecond = 1000;
+
+struct Phone {
+    std::string token;
+    std::string id;
+    std::string battle;
+};
+
+class BattleResults : public testing::Test {
+protected:
+    Phone LogIn(const std::string& device) {
+        const Json answer =
+            Json::parse(backend
+                            .Handle({std::string(path::kDeviceLogin), "",
+                                     fmt::format(R"({{"deviceId":"{:0>40}"}})", device)})
+                            .body);
+        return {answer["token"], answer["userId"]};
+    }
+    Json Event(const Phone& player, const std::string& key, const Json& body = Json::object()) {
+        const Response answer =
+            backend.Handle({std::string(path::kEvent) + key, player.token, body.dump()});
+        const Json parsed = Json::parse(answer.body);
+        return parsed.contains("scriptData") ? parsed["scriptData"] : parsed;
+    }
+    void Stake(Phone& player) { player.battle = Event(player, "BattleMedal")["battleId"]; }
+    static Json Claim(const Phone& player, int destroyed, int lost) {
+        Json body = {{"destroyTowers", destroyed},
+                     {"beDestroyedTowers", lost},
+                     {"remainingSeconds", 3},
+                     {"battleId", player.battle}};
+        if (destroyed >= lost) body["warZone"] = 1;
+        return body;
+    }
+    Json Report(const Phone& player, int destroyed, int lost) {
+        return Event(player, destroyed >= lost ? "WinGame" : "LoseGame",
+                     Claim(player, destroyed, lost));
+    }
+    int Medals(const Phone& player) { return Event(player, "GetUserData")["userInfo"]["medal"]; }
+    /// Two players seated in one room battle, both staked.
+    std::pair<Phone, Phone> RoomBattle() {
+        std::pair<Phone, Phone> both{LogIn("a"), LogIn("b")};
+        battles->Begin({both.first.id, both.second.id});
+        Stake(both.first);
+        Stake(both.second);
+        return both;
+    }
+
+    std::atomic<int64_t> now = 1'900'000'000'000;
+    std::shared_ptr<BattleBook> battles =
+        std::make_shared<BattleBook>([this] { return now.load(); });
+    Backend backend{Economy::Load(), {}, OpenStoreInMemory(), [this] { return now.load(); }, 3};
+
+    void SetUp() override { backend.battles = battles; }
+};
+
+TEST_F(BattleResults, AWinAloneIsPaidOnlyOnceTheShortestBattleCouldHaveEnded) {
+    const struct {
+        int destroyed;
+        int lost;
+        int64_t after;
+        bool isPaid;
+    } cases[] = {
+        {3, 0, 1 * kSecond, false},
+        {3, 0, 21 * kSecond, true},
+        {3, 3, 21 * kSecond, true},
+        {2, 1, 21 * kSecond, false},
+        {2, 1, 171 * kSecond, true},
+        {0, 0, 171 * kSecond, true},
+        {0, 3, 0, true},
+    };
+    Phone me = LogIn("me");
+    for (const auto& row : cases) {
+        Stake(me);
+        EXPECT_THAT(std::string(me.battle), testing::StartsWith("a"));
+        now += row.after;
+        const Json answer = Report(me, row.destroyed, row.lost);
+        EXPECT_EQ(answer.value("isSuccess", false), row.isPaid)
+            << row.destroyed << "-" << row.lost << " after " << row.after << ": " << answer;
+        if (!row.isPaid) EXPECT_THAT(answer.value("failReason", ""), HasSubstr("this soon"));
+    }
+}
+
+TEST_F(BattleResults, AScriptThatNeverPlaysIsPaidNoWin) {
+    Phone me = LogIn("me");
+    int paid = 0;
+    for (int loop = 0; loop < 50; ++loop) {
+        Stake(me);
+        now += 100;
+        paid += Report(me, 3, 0).value("isSuccess", false);
+    }
+    EXPECT_EQ(paid, 0);
+    EXPECT_LT(Medals(me), 1000);
+}
+
+TEST_F(BattleResults, AResultMustNameTheBattleOfItsStake) {
+    Phone me = LogIn("me");
+    Stake(me);
+    const std::string staked = me.battle;
+    now += 30 * kSecond;
+    for (const std::string& named : {std::string("a1"), std::string("r1")}) {
+        me.battle = named;
+        EXPECT_THAT(Report(me, 3, 0).value("failReason", ""), HasSubstr("name the battle"));
+    }
+    Json without = Claim(me, 3, 0);
+    without.erase("battleId");
+    EXPECT_FALSE(Event(me, "WinGame", without).value("isSuccess", false));
+    me.battle = staked;
+    EXPECT_TRUE(Report(me, 3, 0).value("isSuccess", false));
+}
+
+TEST_F(BattleResults, TwoClaimsOfARoomBattleAreBothPaidOnlyWhenBothCanBeTrue) {
+    const struct {
+        const char* what;
+        int aDestroyed, aLost, bDestroyed, bLost;
+        bool aPaid, bPaid;
+    } cases[] = {
+        {"a win and its loss", 3, 0, 0, 3, true, true},
+        {"one draw", 1, 1, 1, 1, true, true},
+        {"two wins", 3, 0, 3, 0, true, false},
+        {"a win and a loss of another score", 3, 1, 0, 3, true, true},
+    };
+    for (const auto& row : cases) {
+        auto [a, b] = RoomBattle();
+        EXPECT_THAT(a.battle, testing::StartsWith("r"));
+        EXPECT_EQ(a.battle, b.battle);
+        now += 200 * kSecond;
+        // Without a judge, and answered as they come, two wins that disagree are not both paid.
+        const Json first = Report(a, row.aDestroyed, row.aLost);
+        const Json second = Report(b, row.bDestroyed, row.bLost);
+        EXPECT_EQ(first.value("isSuccess", false), row.aPaid) << row.what << ": " << first;
+        EXPECT_EQ(second.value("isSuccess", false), row.bPaid) << row.what << ": " << second;
+    }
+}
+
+TEST_F(BattleResults, APlayerTheRoomDroppedIsPaidNoWinAndNoBattleTwice) {
+    auto [a, b] = RoomBattle();
+    battles->Drop(a.battle, 0);
+    now += 200 * kSecond;
+    EXPECT_THAT(Report(a, 3, 0).value("failReason", ""), HasSubstr("dropped"));
+    EXPECT_TRUE(Report(b, 3, 0).value("isSuccess", false));
+    battles->Leave(b.battle, 1);
+    Stake(b);
+    EXPECT_TRUE(b.battle.starts_with("a")) << "out of the room, a new battle is a battle alone";
+}
+
+/// Says that seat 1 won 3-0, after a while.
+class SlowJudge final : public BattleJudge {
+public:
+    JudgedOutcome Judge(const RelayedBattle& battle) override {
+        seen.set_value(battle);
+        return {true, {3, 0}};
+    }
+    std::promise<RelayedBattle> seen;
+};
+
+TEST_F(BattleResults, TheJudgeSettlesTwoWinsAndTheWaitingWinnerSeesItsPrizeInALaterFetch) {
+    const auto judge = std::make_shared<SlowJudge>();
+    auto relayed = judge->seen.get_future();
+    battles->SetJudge(judge);
+    auto [a, b] = RoomBattle();
+    battles->Record(a.battle, 0, "ReceiveDataFromOpponent", R"([{"i":202}])");
+    now += 200 * kSecond;
+
+    BackendWorker worker(backend);
+    std::promise<Json> aAnswer, bAnswer, bFetch;
+    const auto submit = [&](const Phone& who, const std::string& key, const Json& body,
+                            std::promise<Json>& into) {
+        worker.Submit({std::string(path::kEvent) + key, who.token, body.dump()},
+                      [&into](const Response& answer) {
+                          into.set_value(Json::parse(answer.body)["scriptData"]);
+                      });
+    };
+    const int bMedals = Medals(b);
+    submit(b, "WinGame", Claim(b, 3, 0), bAnswer);
+    // The phone that gave up waiting fetches its data; that waits behind its result.
+    submit(b, "GetUserData", Json::object(), bFetch);
+    submit(a, "WinGame", Claim(a, 3, 0), aAnswer);
+
+    EXPECT_EQ(relayed.get().calls.size(), 1u);
+    EXPECT_THAT(aAnswer.get_future().get().value("failReason", ""), HasSubstr("replay"));
+    const Json won = bAnswer.get_future().get();
+    EXPECT_TRUE(won.value("isSuccess", false));
+    EXPECT_EQ(bFetch.get_future().get()["userInfo"]["medal"].get<int>(),
+              bMedals + 30 + won["medals"].get<int>());
+}
+
+}  // namespace
+}  // namespace zq::server
