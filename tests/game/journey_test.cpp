@@ -112,7 +112,7 @@ TEST_F(Journey, OnlyAnOpponentWhoQuitsInTheFirstTenSecondsIsReplaced) {
         SCOPED_TRACE(seconds);
         Player quitter(*server, 1, kMedals), stayer(*server, 2, kMedals);
         Meet(quitter, stayer, seconds);
-        server->Cut(1);
+        quitter.app.Run([&] { quitter.Rooms().LeaveRoom(); });
         const auto seesNewArmy = [] {
             const auto& armies = units::ArmyContainer::Of(units::PlayerSide::player2).Armies();
             return armies.size() > 3;

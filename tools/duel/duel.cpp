@@ -40,6 +40,13 @@ Outcome Duel::Play() {
 bool Duel::RunFrame() {
     const int index = phones.RunFrame();
     if (!sides[index].isWatched) Watch(index);
+    // A battle that ends without its seat ends between steps.
+    if (sides[index].isWatched && !sides[index].isOver) {
+        sides[index].isOver = phones[index].Ask([] {
+            const GameOverManager* referee = GameOverManager::instance();
+            return referee && referee->IsGameOver();
+        });
+    }
     sides[index].player.Act();
     if (afterFrame) afterFrame();
     return !(sides[0].isOver && sides[1].isOver) && phones.Now() < kLongestDuel;

@@ -62,7 +62,8 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
         owner.arrivals.emplace(owner.now + kPingPeriod, [way = weak_from_this(), of] {
             const auto line = way.lock();
             if (!line || !line->peer || line->peerGeneration != of) return;
-            if (line->owner.health != Health::Down) line->ToPhone([&line = *line] { line.Pong(); }, of);
+            if (line->owner.health != Health::Down)
+                line->ToPhone([&line = *line] { line.Pong(); }, of);
             line->Ping(of);
         });
     }
