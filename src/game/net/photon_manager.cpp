@@ -234,6 +234,8 @@ void PhotonManager::Update(float /*seconds*/) {
 bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {
     const float* seconds = payload.Find<float>(1);
     if (!seconds) return false;
+    // The other phone repeats its last report after the end, when this clock has gone back to 0.
+    if (match::GameOverManager::instance()->IsGameOver()) return true;
     const float latest =
         (match::GameManager::instance()->PresentTimeAfterStart() + kMostClockLead).ToFloat();
     const std::string_view fault = !std::isfinite(*seconds) ? "it is no number"

@@ -8,6 +8,7 @@
 #include "game/data/application_model.h"
 #include "game/data/opponent_data_manager.h"
 #include "game/debug/debug_info_manager.h"
+#include "game/framework/network_check_manager.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/energy_cost_manager.h"
 #include "game/match/game_manager.h"
@@ -319,6 +320,20 @@ TEST(Waiting, UntilTheRoomDropsAPhoneThatItHearsNothingOf) {
     EXPECT_GT(Phones::ClockOf(stayer), 16);
     EXPECT_NE(Shown<Component>(silent, "ResultPage/LeftDropped"), nullptr);
     EXPECT_EQ(silent.Ask([] { return match::GameOverManager::instance()->ShownResult(); }), "left");
+}
+
+// The wait holds engine time, so the restart counts real time.
+TEST(Waiting, AFailedConnectionCheckStillRestartsTheApp) {
+    Phones phones;
+    phones.PlayTo(12);
+    phones.Server().SetHealth(headless::SimulatedServer::Health::Down);
+    phones.RunFor(2);
+    Phone& phone = phones[0];
+    ASSERT_TRUE(phone.Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    phone.app.Run([] { framework::NetworkCheckManager::instance()->CheckConnection(); });
+    phones.RunFor(1.5f);
+    EXPECT_NE(phone.app.Scenes().ActiveName(), "PlayGame1");
+    phones.Server().SetHealth(headless::SimulatedServer::Health::Up);
 }
 
 // A phone whose own connection breaks takes its seat back, and neither side misses a message.
