@@ -71,20 +71,16 @@ protected:
     void SetUp() override { backend.battles = battles; }
 };
 
-TEST_F(BattleResults, AWinAloneIsPaidOnlyOnceTheShortestBattleCouldHaveEnded) {
+TEST_F(BattleResults, AResultAloneIsPaidOnlyOnceTheShortestBattleCouldHaveEnded) {
     const struct {
         int destroyed;
         int lost;
         int64_t after;
         bool isPaid;
     } cases[] = {
-        {3, 0, 1 * kSecond, false},
-        {3, 0, 21 * kSecond, true},
-        {3, 3, 21 * kSecond, true},
-        {2, 1, 21 * kSecond, false},
-        {2, 1, 171 * kSecond, true},
-        {0, 0, 171 * kSecond, true},
-        {0, 3, 0, true},
+        {3, 0, 1 * kSecond, false},  {3, 0, 21 * kSecond, true},  {3, 3, 21 * kSecond, true},
+        {2, 1, 21 * kSecond, false}, {2, 1, 171 * kSecond, true}, {0, 0, 171 * kSecond, true},
+        {0, 3, 1 * kSecond, false},  {0, 3, 21 * kSecond, true},  {1, 2, 21 * kSecond, false},
     };
     Phone me = LogIn("me");
     for (const auto& row : cases) {
@@ -135,7 +131,8 @@ TEST_F(BattleResults, TwoClaimsOfARoomBattleAreBothPaidOnlyWhenBothCanBeTrue) {
         {"a win and its loss", 3, 0, 0, 3, true, true},
         {"one draw", 1, 1, 1, 1, true, true},
         {"two wins", 3, 0, 3, 0, true, false},
-        {"a win and a loss of another score", 3, 1, 0, 3, true, true},
+        {"a win, then a loss of another score", 3, 1, 0, 3, true, true},
+        {"a loss, then a win of another score", 0, 3, 3, 1, true, false},
     };
     for (const auto& row : cases) {
         auto [a, b] = RoomBattle();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/backend/battle_book.h"
+#include "server/rooms/battle_book.h"
 #include "server/rooms/lobby_filter.h"
 #include "server/rooms/room_hub.h"
 #include "server/util/running_clock.h"

@@ -251,7 +251,7 @@ server::Backend& SimulatedServer::Backend() {
         backend = std::make_unique<server::Backend>(
             economy, server::Settings{.storeKeys = {server::StorePublicKey(StoreSecret())}},
             server::OpenStoreInMemory(), clock, seed);
-        backend->battles = battles;
+        if (checksResults) backend->battles = battles;
     }
     return *backend;
 }

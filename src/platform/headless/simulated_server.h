@@ -81,6 +81,10 @@ public:
     std::function<bool(std::uint64_t phone, const online::RemoteCall&)> dropCall;
     /// Sees each request first, and may answer in the back-end's place.
     std::function<std::optional<server::Response>(const server::Request&)> intercept;
+    /// Whether the back-end pays results by the battles that the rooms saw, as `zentor-server`
+    /// does, rather than by its phones' word. Set it before the back-end is first used: most tests
+    /// end their battles sooner than any real battle could.
+    bool checksResults = false;
     /// The last few hundred that arrived, oldest first.
     std::deque<server::Request> requests;
 

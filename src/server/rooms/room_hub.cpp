@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "server/backend/battle_book.h"
+#include "server/rooms/battle_book.h"
 #include "server/rooms/lobby_filter.h"
 #include "server/util/dice.h"
 #include "server/util/json.h"
@@ -74,8 +74,9 @@ struct Seat {
     int actor = 0;
     /// None while its connection is lost.
     Peer* peer = nullptr;
-    /// The latest messages sent to it in this room; the first is number `firstKept`.
-    std::deque<std::string> sent;
+    /// The latest messages sent to it in this room, each with the running time at which it was
+    /// sent; the first is number `firstKept`.
+    std::deque<std::pair<int64_t, std::string>> sent;
     int64_t firstKept = 0;
     size_t sentBytes = 0;
     /// How many of its calls the room has taken in.
@@ -107,12 +108,14 @@ struct Room {
         std::erase_if(buffer, [&](const BufferedCall& call) { return call.actor == actor; });
     }
 
-    /// Sends a message of the room to a seat, keeping it to send again.
-    static void Deliver(Seat& seat, const std::string& message) {
-        seat.sent.push_back(message);
+    /// Sends a message of the room to a seat, keeping it to send again for as long as a phone
+    /// that lost its connection may come back for it.
+    static void Deliver(Seat& seat, const std::string& message, int64_t now) {
+        seat.sent.emplace_back(now, message);
         seat.sentBytes += message.size();
-        while (seat.sentBytes > RoomHub::kResentBytes) {
-            seat.sentBytes -= seat.sent.front().size();
+        while (seat.sentBytes > RoomHub::kResentBytes ||
+               now - seat.sent.front().first > RoomHub::kResentMs) {
+            seat.sentBytes -= seat.sent.front().second.size();
             seat.sent.pop_front();
             ++seat.firstKept;
         }
@@ -127,10 +130,11 @@ struct Room {
     }
 
     /// Tells `seat` what happened to `actor`, and how the room now stands.
-    void Notify(Seat& seat, const char* op, int actor, const char* reason = nullptr) const {
+    void Notify(Seat& seat, int64_t now, const char* op, int actor,
+                const char* reason = nullptr) const {
         Json message = State(seat, op, actor);
         if (reason) message["reason"] = reason;
-        Deliver(seat, ToText(message));
+        Deliver(seat, ToText(message), now);
     }
 
     /// The seat's number in the battle: 0 for the master when it began.
@@ -277,7 +281,7 @@ private:
         allBufferBytes -= room.bufferBytes;
         room.ForgetCallsOf(actor);
         allBufferBytes += room.bufferBytes;
-        for (const auto& other : room.seats) room.Notify(*other, "playerLeft", actor, reason);
+        for (const auto& other : room.seats) room.Notify(*other, now, "playerLeft", actor, reason);
         if (room.seats.empty()) rooms.erase(uint64_t{room.id});
     }
 
@@ -359,9 +363,9 @@ private:
         // Its own answer comes before the messages of the room, which are counted from there.
         peer.send(ToText(room.State(seat, op, seat.actor)));
         for (const auto& member : room.seats) {
-            if (member.get() != &seat) room.Notify(*member, "playerEntered", seat.actor);
+            if (member.get() != &seat) room.Notify(*member, now, "playerEntered", seat.actor);
         }
-        for (const BufferedCall& call : room.buffer) Room::Deliver(seat, call.message);
+        for (const BufferedCall& call : room.buffer) Room::Deliver(seat, call.message, now);
     }
 
     void Rejoin(Peer& peer, const Json& message) {
@@ -393,7 +397,7 @@ private:
         peer.send(ToText(answer));
         for (auto next = seat.sent.begin() + (received - seat.firstKept); next != seat.sent.end();
              ++next) {
-            peer.send(*next);
+            peer.send(next->second);
         }
     }
 
@@ -441,7 +445,7 @@ private:
             if (battles) battles->Record(room.battle, room.BattleSeat(seat), name, ToText(args));
         }
         for (const auto& member : room.seats) {
-            if (member.get() != &seat || target == "all") Room::Deliver(*member, call);
+            if (member.get() != &seat || target == "all") Room::Deliver(*member, call, now);
         }
         if (target == "othersBuffered") {
             allBufferBytes -= room.bufferBytes;

@@ -31,8 +31,11 @@ public:
     /// reach, a room that buffers another call keeps only the latest few.
     static constexpr size_t kAllBufferBytes = 32 * 1024 * 1024;
     static constexpr size_t kCrowdedBufferBytes = 4 * 1024;
-    /// What a seat keeps of the messages sent to it, to send them again after a reconnect.
+    /// What a seat keeps of the messages sent to it, to send them again after a reconnect: those
+    /// of the latest `kResentMs` of running time, which covers a connection that dies unnoticed
+    /// and a seat kept for all of the room's patience, and at most `kResentBytes` of them.
     static constexpr size_t kResentBytes = 256 * 1024;
+    static constexpr int64_t kResentMs = 30'000;
     /// How long a seat in a battle may be silent, or its battle clock stand still behind the
     /// other's, before the room drops it. Milliseconds of the hub's running time.
     static constexpr int64_t kPatienceMs = 20'000;

@@ -87,9 +87,9 @@ void ReadBattle(YamlSection& battle, Economy& economy) {
     ReadPrize(battle, "win", economy.win);
     ReadPrize(battle, "draw", economy.draw);
     ReadPrize(battle, "loss", economy.loss);
-    battle.Section("shortestWin", [&](YamlSection& shortest) {
-        economy.shortestWinMs = int64_t{shortest.Int("allTowers", 0, 3600)} * 1000;
-        economy.timeUpWinMs = int64_t{shortest.Int("timeUp", 0, 3600)} * 1000;
+    battle.Section("shortestBattle", [&](YamlSection& shortest) {
+        economy.shortestBattleMs = int64_t{shortest.Int("allTowers", 0, 3600)} * 1000;
+        economy.timeUpBattleMs = int64_t{shortest.Int("timeUp", 0, 3600)} * 1000;
     });
     battle.List("boxes", [&](YamlSection& name) {
         const BoxKind* box = economy.FindBox(name.As<std::string>());

@@ -92,10 +92,10 @@ struct Economy {
 
     int stake = 0;
     Prize win, draw, loss;
-    /// How long after its stake a win can come at the soonest: one that fells all three towers, and
-    /// one at the end of the match time. Milliseconds.
-    int64_t shortestWinMs = 0;
-    int64_t timeUpWinMs = 0;
+    /// How long after its stake a result can come at the soonest: one where all three towers of a
+    /// side fell, and one at the end of the match time. Milliseconds.
+    int64_t shortestBattleMs = 0;
+    int64_t timeUpBattleMs = 0;
     std::vector<std::string> wonBoxes;
 
     ByRarity<std::vector<LevelStep>> cardLevels;

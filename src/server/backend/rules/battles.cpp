@@ -42,12 +42,11 @@ void CheckBattle(Call& call) {
     const int destroyed = call.Int("destroyTowers");
     const int lost = call.Int("beDestroyedTowers");
     const BattleBook::Claim claim{destroyed, lost};
-    if (claim.IsWin()) {
-        const int64_t soonest =
-            destroyed == kTowers ? call.economy.shortestWinMs : call.economy.timeUpWinMs;
-        if (call.now - player.stakedAt < soonest)
-            throw Refusal{"no battle can be won this soon after its stake"};
-    }
+    // A battle ends before its time is up only when all three towers of one side are down.
+    const int64_t soonest = std::max(destroyed, lost) == kTowers ? call.economy.shortestBattleMs
+                                                                 : call.economy.timeUpBattleMs;
+    if (call.now - player.stakedAt < soonest)
+        throw Refusal{"no battle can end this soon after its stake"};
     if (!IsRoomBattle(player.battle)) return;
     const BattleBook::Decision decision = call.battles->Settle(player.battle, player.userId, claim);
     if (!decision.isPaid) throw Refusal{decision.reason};

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "server/backend/battle_book.h"
 #include "server/backend/model/economy.h"
 #include "server/backend/model/message.h"
 #include "server/backend/model/store.h"
+#include "server/rooms/battle_book.h"
 #include "server/settings.h"
 #include "server/util/dice.h"
 #include "server/util/json.h"

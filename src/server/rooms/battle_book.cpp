@@ -1,4 +1,4 @@
-#include "server/backend/battle_book.h"
+#include "server/rooms/battle_book.h"
 
 #include <fmt/core.h>
 
@@ -40,7 +40,7 @@ void BattleBook::Forget() {
     while (!byAge.empty() && byAge.front().first < oldest) {
         const auto found = battles.find(byAge.front().second);
         if (found != battles.end()) {
-            allCallBytes -= found->second.callBytes;
+            Unrecord(found->second);
             for (const Seat& seat : found->second.seats) {
                 const auto seated = seatedIn.find(seat.player);
                 if (seated != seatedIn.end() && seated->second == found->first)
@@ -97,14 +97,18 @@ void BattleBook::Record(const std::string& id, int seat, const std::string& name
     if (battle->callBytes + bytes > kMostCallBytes || allCallBytes + bytes > kAllCallBytes) {
         // A battle that cannot be replayed whole cannot be judged.
         battle->isCut = true;
-        allCallBytes -= battle->callBytes;
-        battle->callBytes = 0;
-        battle->calls = {};
+        Unrecord(*battle);
         return;
     }
     battle->calls.push_back({seat, name, args});
     battle->callBytes += bytes;
     allCallBytes += bytes;
+}
+
+void BattleBook::Unrecord(Battle& battle) {
+    allCallBytes -= battle.callBytes;
+    battle.callBytes = 0;
+    battle.calls = {};
 }
 
 void BattleBook::Drop(const std::string& id, int seat) {
@@ -150,9 +154,11 @@ std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::stri
     mine.claim = claim;
     mine.claimedAt = clock();
     const Seat& other = battle->seats[1 - seat];
-    if (other.claim && *other.claim != claim.Mirrored() && !other.isSettled && !other.isDropped &&
-        !mine.isDropped)
+    // Two results that cannot both be true, one of them a win still to be paid or refused.
+    if (other.claim && *other.claim != claim.Mirrored() && !other.isDropped && !mine.isDropped &&
+        (claim.IsWin() || (other.claim->IsWin() && !other.isSettled))) {
         AskJudge(id, *battle);
+    }
     if (IsSettleable(*battle, seat)) return std::nullopt;
     return battle->verdict == Verdict::kAsked ? kJudgeMs : kOtherClaimMs;
 }
@@ -226,6 +232,8 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
+    // Once both results are settled, nobody will ask the judge about the battle.
+    if (other.isSettled) Unrecord(*battle);
     if (!claim.IsWin()) return {true};
     if (mine.isDropped) return {false, "the room dropped this player from the battle"};
     // A dropped player's word counts for nothing.
@@ -244,8 +252,7 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (other.isPaidWin) return {false, "the other player's win of this battle was already paid"};
     if (other.claim->IsWin())
         return {false, "both players claimed this battle, and it could not be replayed"};
-    mine.isPaidWin = true;
-    return {true};
+    return {false, "the other player's result disagrees, and the battle could not be replayed"};
 }
 
 std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "server/backend/battle_judge.h"
+#include "server/rooms/battle_judge.h"
 
 namespace zq::server {
 
@@ -119,6 +119,7 @@ private:
     };
 
     std::string NewId(char kind);
+    void Unrecord(Battle& battle);
     void Forget();
     Battle* Find(const std::string& battle);
     const Battle* Find(const std::string& battle) const;

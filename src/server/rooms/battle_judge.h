@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zq::server {
+
+/// One call that a room relayed during a battle, as the room protocol carried it.
+struct RelayedCall {
+    /// 0 for the player who was the room's master when the battle began, 1 for the other.
+    int seat = 0;
+    /// The remote call's name, such as "ReceiveDataFromOpponent".
+    std::string name;
+    /// The call's arguments as the JSON text of the room protocol.
+    std::string args;
+};
+
+/// All that a room saw of one battle: who played it, when it began, and what they told each other.
+struct RelayedBattle {
+    /// The players' keys, the master's first.
+    std::array<std::string, 2> players;
+    /// Unix milliseconds.
+    int64_t beganAt = 0;
+    std::vector<RelayedCall> calls;
+};
+
+/// What a replay of a relayed battle ended as.
+struct JudgedOutcome {
+    /// False when the battle could not be replayed to its end.
+    bool known = false;
+    /// The towers that each seat lost, by seat.
+    std::array<int, 2> towersLost{};
+};
+
+/// Answers "what did this relayed battle end as?" by playing it again. The back-end asks it off the
+/// request thread, only when two claims about one battle cannot both be true.
+class BattleJudge {
+public:
+    virtual ~BattleJudge() = default;
+    virtual JudgedOutcome Judge(const RelayedBattle& battle) = 0;
+};
+
+}  // namespace zq::server
