@@ -160,10 +160,10 @@ void RoomClient::OnRejoined(const Json& message) {
     Log::Info("Back in the room after {:.1f} s; sending {} calls again",
               ToSeconds(clock.Monotonic() - *lostAt), std::max(0, int(sentCalls.size()) - heard));
     lostAt.reset();
+    // A `playerLeft` that came meanwhile is among the messages that the room sends again.
     for (std::size_t call = std::size_t(std::max(heard, 0)); call < sentCalls.size(); ++call) {
         link.SendToRooms(sentCalls[call]);
     }
-    if (players < 2) Announce(playerLeft, std::string("Player0"));
 }
 
 void RoomClient::LoseSeat(SeatLoss why) {
