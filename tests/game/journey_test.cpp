@@ -112,7 +112,7 @@ TEST_F(Journey, OnlyAnOpponentWhoQuitsInTheFirstTenSecondsIsReplaced) {
         SCOPED_TRACE(seconds);
         Player quitter(*server, 1, kMedals), stayer(*server, 2, kMedals);
         Meet(quitter, stayer, seconds);
-        server->Cut(1);
+        quitter.app.Run([&] { quitter.Rooms().LeaveRoom(); });
         const auto seesNewArmy = [] {
             const auto& armies = units::ArmyContainer::Of(units::PlayerSide::player2).Armies();
             return armies.size() > 3;
@@ -141,27 +141,25 @@ TEST_F(Journey, AServerThatDiesUnderTheMenuIsWaitedForAtTheBattleButton) {
     StartBattle(me.finger);
 }
 
-TEST_F(Journey, AServerThatDiesInABattleCostsItsStakeUnlessItIsBackForTheResult) {
-    for (const bool isBackInTime : {true, false}) {
-        SCOPED_TRACE(isBackInTime);
-        Player other(*server, 1, kMedals), me(*server, 2, kMedals);
-        Meet(other, me, 15);
-        server->SetHealth(Health::Down);
-        me.finger.WaitFor("OpponentLeftToast");
-        if (isBackInTime) server->SetHealth(Health::Up);
-        WinAtOnce(me);
-        me.finger.WaitForControl("ResultPage/Ok");
-        EXPECT_EQ(me.finger.Sees("Rewards"), isBackInTime);
-        me.finger.Tap("ResultPage/Ok");
-        if (!isBackInTime) me.finger.WaitFor("LoadingPage/Waiting");
+// Neither phone takes the silence for its opponent leaving: each waits, restores for as long as the
+// room would keep its seat, and then ends the battle as one that it left.
+TEST_F(Journey, AServerThatDiesInABattleIsWaitedForAndThenTheBattleEndsAsLeft) {
+    Player other(*server, 1, kMedals), me(*server, 2, kMedals);
+    Meet(other, me, 15);
+    server->SetHealth(Health::Down);
+    me.finger.WaitFor("Waiting/Restoring", 8);
+    EXPECT_EQ(me.finger.TextOf("Waiting/Restoring"), "Connection lost. Restoring it…");
+    me.finger.WaitFor("ResultPage/LeftUnreachable", 40);
+    EXPECT_FALSE(me.finger.Sees("OpponentLeftToast"));
+    EXPECT_FALSE(me.finger.Sees("ResultPage/Victory"));
+    EXPECT_EQ(me.Ask([] { return match::GameOverManager::instance()->ShownResult(); }), "left");
+    me.finger.Tap("ResultPage/Ok");
+    me.finger.WaitFor("LoadingPage/Waiting");
 
-        server->SetHealth(Health::Up);
-        WaitForMenu(me);
-        EXPECT_EQ(UserInfoData::medal(), server->PlayerOf(2).medals);
-        EXPECT_EQ(UserInfoData::medal() == kMedals - 30, !isBackInTime);
-        ExpectModelMatchesBackend(me);
-        StartBattle(me.finger);
-    }
+    server->SetHealth(Health::Up);
+    WaitForMenu(me);
+    EXPECT_EQ(UserInfoData::medal(), kMedals - 30);
+    ExpectModelMatchesBackend(me);
 }
 
 TEST(LongJourney, FiftyBattlesInARowLeaveMemoryFlat) {

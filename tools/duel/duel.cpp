@@ -1,5 +1,6 @@
 #include "tools/duel/duel.h"
 
+#include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/game_over_manager.h"
 
@@ -41,6 +42,13 @@ Outcome Duel::Play() {
 bool Duel::RunFrame() {
     const int index = phones.RunFrame();
     if (!sides[index].isWatched) Watch(index);
+    // A battle that ends without its seat ends between steps.
+    if (sides[index].isWatched && !sides[index].isOver) {
+        sides[index].isOver = phones[index].Ask([] {
+            const GameOverManager* referee = GameOverManager::instance();
+            return referee && referee->IsGameOver();
+        });
+    }
     if (sides[index].isWatched) NoteLeap(index);
     sides[index].player.Act();
     if (afterFrame) afterFrame();
@@ -59,11 +67,18 @@ void Duel::Watch(int index) {
 void Duel::NoteLeap(int index) {
     Side& side = sides[index];
     if (side.isOver) return;
-    const float clock = phones[index].Ask(
-        [] { return ArmyTimeManager::instance()->GetTimeSinceLevelLoad().ToFloat(); });
+    const float clock = phones[index].Ask([] {
+        const ArmyTimeManager* time = ArmyTimeManager::instance();
+        return time ? time->GetTimeSinceLevelLoad().ToFloat() : 0.0f;
+    });
     const float before = std::exchange(side.clock, clock);
     if (before < kLeapsCountFrom || phones.HasJustHadMishap()) return;
     outcome.leap[index] = std::max(outcome.leap[index], clock - before);
+}
+
+bool Duel::KnowsOfALeave() {
+    return data::ApplicationModel::instance()->isOpponentLeft ||
+           GameOverManager::instance()->ShownResult() == "left";
 }
 
 void Duel::OnStep(int index) {
@@ -78,7 +93,15 @@ void Duel::OnStep(int index) {
     if (index == 0 && outcome.firstFallStep == 0 && FallenTowers() > 0) {
         outcome.firstFallStep = side.steps;
     }
-    if (!outcome.Agreed()) return;
+    // From then on each phone plays a battle of its own.
+    if (outcome.leaveStep == 0 && KnowsOfALeave()) {
+        outcome.leaveStep = side.steps;
+        for (Side& each : sides) {
+            std::erase_if(each.uncompared,
+                          [&](const auto& step) { return step.first >= outcome.leaveStep; });
+        }
+    }
+    if (!outcome.Agreed() || outcome.leaveStep != 0) return;
     side.uncompared.emplace_back(side.steps, TakeSnapshot());
     Compare();
 }
@@ -104,7 +127,8 @@ void Duel::Compare() {
 void Duel::Conclude() {
     const auto& [a, b] = sides;
     outcome.steps = a.steps;
-    if (outcome.Agreed() && (a.steps != b.steps || !a.isOver || !b.isOver)) {
+    const bool isLeft = outcome.leaveStep != 0;
+    if (outcome.Agreed() && !isLeft && (a.steps != b.steps || !a.isOver || !b.isOver)) {
         const auto end = [](const Side& side) {
             return fmt::format("{} at step {}", side.isOver ? "over" : "not over", side.steps);
         };
@@ -124,6 +148,11 @@ void Duel::Conclude() {
         for (const std::string& warning : phone.Log().firstWarnings) {
             outcome.firstWarnings.push_back(fmt::format("{}: {}", "ab"[index], warning));
         }
+        const std::string shown = phone.Ask([] {
+            const GameOverManager* referee = GameOverManager::instance();
+            return std::string(referee ? referee->ShownResult() : "");
+        });
+        outcome.results[index] = shown.empty() ? "unfinished" : shown;
         outcome.decks[index] = phone.deck;
         outcome.generals[index] = phone.general;
         for (const std::string& error : phone.Log().errors) outcome.errors.push_back(error);

@@ -18,6 +18,11 @@ struct Outcome {
     std::string difference;
     int steps = 0;
     std::string winner;  ///< "a", "b" or "draw", as phone a saw it.
+    /// As each result page shows it: "win", "loss", "draw", "left", or "unfinished".
+    std::array<std::string, 2> results;
+    /// The first step after which a phone knew that the other, or it, was no longer in the room;
+    /// the phones are compared up to it. 0 without a leave.
+    int leaveStep = 0;
     int towersFallen = 0;
     int firstFallStep = 0;  ///< 0 when no tower fell.
     /// For how long each phone's battle stood still, waiting for the other, in real seconds.
@@ -74,6 +79,8 @@ private:
     };
 
     void Watch(int index);
+    /// The room has told this phone that one of the two is gone.
+    static bool KnowsOfALeave();
     void OnStep(int index);
     void NoteLeap(int index);
     void Compare();

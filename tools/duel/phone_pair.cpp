@@ -92,10 +92,39 @@ Micros After(const std::vector<Mishap>& mishaps, int phone, int way, Micros inst
     return instant;
 }
 
-bool IsDeploy(const online::RemoteCall& call) {
+bool Is(net::OpponentOpCode message, const online::RemoteCall& call) {
     const int* opCode = call.Argument<int>(0);
-    return call.endpoint == net::PhotonManager::kEndpoint && opCode &&
-           *opCode == int(net::OpponentOpCode::DeployArmy);
+    return call.endpoint == net::PhotonManager::kEndpoint && opCode && *opCode == int(message);
+}
+
+using CallLoss = std::function<bool(std::uint64_t phone, const online::RemoteCall& call)>;
+
+/// Draws its chances apart from the rest, so that a seed plays as it did before they existed.
+std::vector<CallLoss> CallLosses(std::uint64_t seed, const Conditions& conditions,
+                                 const headless::SimulatedServer& server) {
+    using enum net::OpponentOpCode;
+    std::vector<CallLoss> losses;
+    if (conditions.losesFirstDeploy) {
+        losses.emplace_back(
+            [isLost = false](std::uint64_t, const online::RemoteCall& call) mutable {
+                return Is(DeployArmy, call) && !std::exchange(isLost, true);
+            });
+    }
+    Random chance(~seed * 104'729);
+    if (conditions.mutesClock) {
+        const std::uint64_t muted = 2 * seed + chance.Range(0, 2);
+        const Micros from = ToMicros(chance.Range(20.0f, 60.0f));
+        losses.emplace_back([&server, muted, from](std::uint64_t phone, const auto& call) {
+            return phone == muted && server.time->now >= from && Is(MatchClock, call);
+        });
+    }
+    if (conditions.losesClock > 0) {
+        losses.emplace_back(
+            [chance, inEvery = conditions.losesClock](std::uint64_t, const auto& call) mutable {
+                return Is(MatchClock, call) && chance.Range(0, inEvery) == 0;
+            });
+    }
+    return losses;
 }
 
 }  // namespace
@@ -113,9 +142,10 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
         const int seat = int(phone - 2 * seed) == master ? 0 : 1;
         relayed.push_back({seat, sent["name"].As<std::string>(), sent["args"].ToString()});
     };
-    if (conditions.losesFirstDeploy) {
-        server->dropCall = [isLost = false](std::uint64_t, const online::RemoteCall& call) mutable {
-            return IsDeploy(call) && !std::exchange(isLost, true);
+    if (std::vector<CallLoss> losses = CallLosses(seed, conditions, *server); !losses.empty()) {
+        server->dropCall = [losses = std::move(losses)](std::uint64_t phone,
+                                                        const online::RemoteCall& call) mutable {
+            return std::ranges::any_of(losses, [&](CallLoss& loses) { return loses(phone, call); });
         };
     }
 

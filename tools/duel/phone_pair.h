@@ -24,6 +24,10 @@ struct Conditions {
     int oneWay = 0;  ///< Added to the way towards one phone.
     /// Now and then one phone's whole process stands still for up to this long.
     int stall = 0;
+    /// From a moment in mid-battle, one phone's clock reports are lost, while all else passes.
+    bool mutesClock = false;
+    /// The network loses one clock report in this many, of either phone; 0 loses none.
+    int losesClock = 0;
 };
 
 /// A while in which something goes wrong, for one phone.

@@ -60,6 +60,13 @@ void AddFlags(CLI::App& flags, Options& options) {
                     "Now and then one phone's whole process stands still for up to this long, "
                     "in ms")
         ->check(CLI::Range(0, 60'000));
+    flags.add_flag("--mute-clock", conditions.mutesClock,
+                   "From a moment in mid-battle one phone's clock reports are lost, while its "
+                   "connection stays up");
+    flags
+        .add_option("--lose-clock", conditions.losesClock,
+                    "The network loses one clock report in this many; 0 loses none")
+        ->check(CLI::Range(0, 1'000'000));
     flags.add_option("--trace", options.traceFolder, "Write SEED.a and SEED.b into this folder");
     flags.add_flag("--lose-deploy", conditions.losesFirstDeploy,
                    "The network loses the first deploy");
@@ -73,16 +80,17 @@ std::string JsonLine(const Outcome& outcome) {
     const auto list = [](const auto& names) {
         return fmt::format(R"(["{}"])", fmt::join(names, R"(",")"));
     };
-    return fmt::format(R"({{"seed":{},"agreed":{},"steps":{},"winner":"{}","towersFallen":{},)"
-                       R"("firstFallStep":{},"waited":[{:.2f},{:.2f}],"lost":[{:.2f},{:.2f}],)"
-                       R"("leap":[{:.2f},{:.2f}],"seconds":{:.1f},"errors":{},)"
-                       R"("warnings":[{},{}],"decks":[{},{}],"generals":{}}})",
+    return fmt::format(R"({{"seed":{},"agreed":{},"steps":{},"winner":"{}","results":{},)"
+                       R"("leaveStep":{},"towersFallen":{},"firstFallStep":{},)"
+                       R"("waited":[{:.2f},{:.2f}],"lost":[{:.2f},{:.2f}],"leap":[{:.2f},{:.2f}],)"
+                       R"("seconds":{:.1f},"errors":{},"warnings":[{},{}],"decks":[{},{}],)"
+                       R"("generals":{}}})",
                        outcome.seed, outcome.Agreed(), outcome.steps, outcome.winner,
-                       outcome.towersFallen, outcome.firstFallStep, outcome.waited[0],
-                       outcome.waited[1], outcome.lost[0], outcome.lost[1], outcome.leap[0],
-                       outcome.leap[1], outcome.seconds, outcome.errors.size(), outcome.warnings[0],
-                       outcome.warnings[1], list(outcome.decks[0]), list(outcome.decks[1]),
-                       list(outcome.generals));
+                       list(outcome.results), outcome.leaveStep, outcome.towersFallen,
+                       outcome.firstFallStep, outcome.waited[0], outcome.waited[1], outcome.lost[0],
+                       outcome.lost[1], outcome.leap[0], outcome.leap[1], outcome.seconds,
+                       outcome.errors.size(), outcome.warnings[0], outcome.warnings[1],
+                       list(outcome.decks[0]), list(outcome.decks[1]), list(outcome.generals));
 }
 
 std::string JudgedJson(const Outcome& outcome) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,14 @@ enum class CallTarget {
     OthersBuffered,
     /// The sender too hears it from the server, at about the same moment as the others.
     AllViaServer,
+};
+
+/// Why a phone is no longer in the room of its battle, though it did not leave.
+enum class SeatLoss {
+    /// The room heard nothing of it, or saw its battle clock stand still, for too long.
+    Dropped,
+    /// It could not reach the room again in time.
+    Unreachable,
 };
 
 struct RoomOptions {
@@ -57,13 +66,24 @@ public:
     virtual bool IsMasterClient() const = 0;
 
     virtual void Call(CallTarget target, const RemoteCall& call) = 0;
+
+    /// From now until the room is left, as in a battle, a broken connection does not end this
+    /// phone's place in its room: the room keeps the seat, and the phone takes it back. While it
+    /// does, the room seems as it was, calls wait, and neither side misses a call.
+    virtual void HoldSeat() = 0;
+    /// The connection broke while the seat was held, and the phone is taking it back.
+    virtual bool IsRestoring() const = 0;
+    /// Why the phone lost the last seat that it held, until it enters another room.
+    virtual std::optional<SeatLoss> LostSeat() const = 0;
     /// `handler` takes the calls to `endpoint` for as long as `owner` lives. Calls that came while
     /// nobody listened are held until the room is left, and handed over first, in the next frame.
     void Listen(int endpoint, const Tracked& owner, CallHandler handler);
 
     Event<> connected;
-    /// The connection broke, and with it the phone is out of its room.
+    /// The connection broke, and with it the phone is out of its room. Not while it holds a seat.
     Event<> disconnected;
+    /// The phone is out of the room whose seat it held, which it did not leave.
+    Event<SeatLoss> seatLost;
     /// `roomJoined` follows it.
     Event<> roomCreated;
     Event<> roomJoined;

@@ -59,12 +59,16 @@ void FakeOpponent::Start() {
     match::GameManager::instance()->startGameDelegate.Subscribe(*this, &FakeOpponent::StartGame);
 }
 
+// Before the intro is over the built-in opponent waits for it, as in a battle of its own. Either
+// way it starts once: two routines would decide twice per interval.
 void FakeOpponent::StartFakeOpponentWhenGameAlreadyStart() {
-    StartGame();
-    match::GameManager::instance()->startGameDelegate.Subscribe(*this, &FakeOpponent::StartGame);
+    match::GameManager& game = *match::GameManager::instance();
+    if (game.HasPlayStarted()) return StartGame();
+    game.startGameDelegate.Subscribe(*this, &FakeOpponent::StartGame);
 }
 
 void FakeOpponent::StartGame() {
+    if (std::exchange(hasStarted, true)) return;
     FakeCardManager& fakeCardManager = *GetComponent<FakeCardManager>();
     playerMedal = data::UserInfoData::medal();
     deployFakeArmyBase =

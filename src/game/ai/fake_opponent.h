@@ -19,7 +19,7 @@ public:
 
     static void Describe(Fields<FakeOpponent>& fields);
 
-    /// Builds a deck and starts to play it.
+    /// Builds a deck and starts to play it, once in a battle.
     void StartGame();
     /// Takes over from a human who has left.
     void StartFakeOpponentWhenGameAlreadyStart();
@@ -42,6 +42,7 @@ private:
 
     std::unique_ptr<DeployFakeArmyBase> deployFakeArmyBase;
     bool isGameOver = false;
+    bool hasStarted = false;
     bool isFakeOpponent = true;  ///< Not in a battle that a human began: a stand-in keeps quiet.
     int playerMedal = 1000;
 };

@@ -9,8 +9,11 @@
 
 namespace zq::framework {
 namespace {
-constexpr float kSecondsBeforeReload = 1;
+/// In real time: a battle that waits for the other phone holds engine time.
+constexpr Micros kBeforeReload = kMicrosPerSecond;
 constexpr float kSecondsShownAfterReload = 0.5f;
+
+Micros RealNow() { return GetDevice<Clock>().Monotonic(); }
 }  // namespace
 
 REGISTER_COMPONENT(NetworkCheckManager)
@@ -25,14 +28,19 @@ void NetworkCheckManager::CheckConnection() {
         Log::Info("Network connected: {}", isConnected);
         if (isConnected) return;
         errorPage->SetActive(true);
-        Invoke(kSecondsBeforeReload, &NetworkCheckManager::ReloadApp);
+        if (!reloadAt) reloadAt = RealNow() + kBeforeReload;
     };
     const std::string& url = GetDevice<AppPlatform>().settings.probeUrl;
     GetDevice<online::WebClient>().Get(url.empty() ? online::WebClient::kBackendHealth : url,
                                        WhileAlive(*this, onAnswer));
 }
 
+void NetworkCheckManager::Update(float /*seconds*/) {
+    if (reloadAt && RealNow() >= *reloadAt) ReloadApp();
+}
+
 void NetworkCheckManager::ReloadApp() {
+    reloadAt.reset();
     Invoke(kSecondsShownAfterReload, [this] { errorPage->SetActive(false); });
     // A room outlasts scenes, and nobody would be left to play in it.
     GetDevice<online::RoomService>().LeaveRoom();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/component.h"
 
 namespace zq::framework {
@@ -14,7 +16,10 @@ public:
     void ReloadApp();
 
 private:
+    void Update(float seconds) override;
+
     Ref<SceneObject> errorPage;
+    std::optional<Micros> reloadAt;  ///< On the monotonic clock.
 };
 
 }  // namespace zq::framework

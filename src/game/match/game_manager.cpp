@@ -101,6 +101,7 @@ void GameManager::StartGameTime() {
 
 void GameManager::StartGame() {
     TakeStake();
+    hasPlayStarted = true;
     startGameDelegate.Raise();
     for (const PlayerSide side : SidesInOrder()) CreateGeneral(side);
 }

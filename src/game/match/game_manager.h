@@ -56,6 +56,8 @@ public:
     /// The intro has ended: takes the stake, starts play and places both generals.
     void StartGame();
     bool GetIsGameStart() const { return isGameStart; }
+    /// `startGameDelegate` has been raised: the intro is over.
+    bool HasPlayStarted() const { return hasPlayStarted; }
     Decimal GetLocalStartTime() const { return localStartTime; }
     /// Before play starts a player has no energy, and so makes no input: not until the match
     /// clock, counted from the start, has reached this. Set by the intro, which ends by the clock.
@@ -148,6 +150,7 @@ private:
 
     bool isMasterClient = true;
     bool isGameStart = false;
+    bool hasPlayStarted = false;
     Decimal localStartTime;
     float promised = 0;
     std::array<units::Towers, 2> towers;

@@ -80,11 +80,15 @@ void GameOverManager::GameOver(bool isSurrender) {
     SendGameResultToOpponent();
 }
 
-void GameOverManager::SurrenderGame() {
+std::string_view GameOverManager::ShownResult() const {
+    return isGameOver ? gameResultManager->ShownResult() : "";
+}
+
+void GameOverManager::Surrender(std::optional<online::SeatLoss> why) {
     if (isGameOver) return;
     isGameOver = true;
 
-    gameResultManager->SurrenderAGame();
+    gameResultManager->SurrenderAGame(why);
     PreloadNextScene();
     gameOverDelegate.Raise();
     gameResultManager->ShowGameResultPage();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/decimal.h"
+#include "engine/online/room_service.h"
 #include "engine/scene/component.h"
 #include "game/units/player_side.h"
 #include "game/units/step/fixed_update_tick_manager.h"
@@ -27,7 +30,13 @@ public:
 
     void GameOver(bool isSurrender);
     /// Ends the battle as lost and shows the result at once.
-    void SurrenderGame();
+    void SurrenderGame() { Surrender(std::nullopt); }
+    /// What the result page shows, or will: see `GameResultManager::ShownResult`. Empty while
+    /// the battle runs.
+    std::string_view ShownResult() const;
+    /// Ends the battle as a surrender, because the phone lost its seat in the room: it never
+    /// plays on alone.
+    void EndWithoutSeat(online::SeatLoss why) { Surrender(why); }
     bool IsGameOver() const { return isGameOver; }
     /// Leaves for the main menu.
     void LoadMainScene();
@@ -49,6 +58,7 @@ public:
     Event<> OnPlayer2MainTower3Destroyed;
 
 private:
+    void Surrender(std::optional<online::SeatLoss> why);
     void Start() override;
     Routine WatchTower(int index, Event<>* fallen);
     void DamageTowers(units::PlayerSide side, float damage);

@@ -85,6 +85,7 @@ void GameResultManager::Describe(Fields<GameResultManager>& fields) {
     fields.Add("opponentStars", &Self::opponentStars).Required();
     fields.Add("starClips", &Self::starClips);
     fields.Add("headlines", &Self::headlines).Required();
+    fields.Add("leftNotes", &Self::leftNotes);
     fields.Add("outcomeClips", &Self::outcomeClips);
     fields.Add("rewardGo", &Self::rewardGo).Required();
     fields.Add("coinText", &Self::coinText).Required();
@@ -120,10 +121,18 @@ void GameResultManager::SendResultToServer(int towersLost, int towersDestroyed) 
         });
 }
 
-void GameResultManager::SurrenderAGame() {
+void GameResultManager::SurrenderAGame(std::optional<online::SeatLoss> why) {
     outcome = kDefeat;
+    isLeft = why.has_value();
+    if (why && leftNotes[std::size_t(*why)]) leftNotes[std::size_t(*why)]->SetActive(true);
     animator->SetSpeed(kSurrenderAnimationSpeed);
     ShowResult({.medals = GameManager::kStake});
+}
+
+std::string_view GameResultManager::ShownResult() const {
+    if (isLeft) return "left";
+    constexpr std::array<std::string_view, 3> kNames{"win", "draw", "loss"};
+    return kNames[outcome];
 }
 
 void GameResultManager::ShowResult(const data::WinGameResult& result) {

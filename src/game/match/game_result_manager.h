@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/online/room_service.h"
 #include "game/data/records.h"
 #include "game/framework/sound_manager.h"
 
@@ -27,8 +28,12 @@ public:
 
     /// A draw is reported as a win.
     void SendResultToServer(int towersLost, int towersDestroyed);
-    /// A loss of the stake, without any request.
-    void SurrenderAGame();
+    /// A loss of the stake, without any request. `why` the phone lost its seat in the room, if so,
+    /// which the page then says.
+    void SurrenderAGame(std::optional<online::SeatLoss> why = std::nullopt);
+    /// The result as the page shows it: "win", "loss", "draw", or "left" for a battle that ended
+    /// with the loss of the phone's seat.
+    std::string_view ShownResult() const;
     void ShowGameResultPage() { Object().SetActive(true); }
 
     /// Events of the page's animation.
@@ -54,6 +59,7 @@ private:
     std::array<Ref<SceneObject>, 3> opponentStars;
     std::array<Clip, 3> starClips{};
     std::array<Ref<SceneObject>, 3> headlines;  ///< By outcome, as are the clips.
+    std::array<Ref<SceneObject>, 2> leftNotes;  ///< By `online::SeatLoss`.
     std::array<Clip, 3> outcomeClips{};
     Ref<SceneObject> rewardGo;
     Ref<ui::Label> coinText;
@@ -68,6 +74,7 @@ private:
     int beDestroyedTowerNum = 0;
     int destroyedTowerNum = 0;
     Outcome outcome = kDefeat;
+    bool isLeft = false;
     bool doesFinishConnectToServer = false;
     bool showRewardAnimation = false;
     bool isLeaving = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/online/room_service.h"
 #include "engine/scene/register.h"
 #include "engine/ui/label.h"
 #include "game/framework/date_time_util.h"
@@ -154,6 +155,7 @@ void SignalManager::Describe(Fields<SignalManager>& fields) {
     fields.Add("signalImage", &SignalManager::signalImage).Required();
     fields.Add("waitingSign", &SignalManager::waitingSign).Required();
     fields.Add("roundTrip", &SignalManager::roundTrip).Required();
+    fields.Add("waitingMessages", &SignalManager::waitingMessages).Required();
 }
 
 void SignalManager::Start() { InvokeRepeating(1, 0.5f, &SignalManager::UpdateSignal); }
@@ -161,7 +163,13 @@ void SignalManager::Start() { InvokeRepeating(1, 0.5f, &SignalManager::UpdateSig
 void SignalManager::Update(float /*seconds*/) {
     const bool isWaiting = HasWaitedLong();
     if (waitingSign->ActiveSelf() != isWaiting) waitingSign->SetActive(isWaiting);
-    if (isWaiting) ShowBars(0);
+    if (!isWaiting) return;
+    ShowBars(0);
+    const bool isRestoring = GetDevice<online::RoomService>().IsRestoring();
+    for (std::size_t own = 0; own < waitingMessages.size(); ++own) {
+        const bool shows = (own == 1) == isRestoring;
+        if (waitingMessages[own]->ActiveSelf() != shows) waitingMessages[own]->SetActive(shows);
+    }
 }
 
 void SignalManager::UpdateSignal() {

@@ -67,6 +67,8 @@ private:
     Ref<ui::Image> signalImage;
     Ref<SceneObject> waitingSign;
     Ref<SceneObject> roundTrip;  ///< The last round trip's label.
+    /// For the opponent's connection, and for this phone's own while it is being restored.
+    std::array<Ref<SceneObject>, 2> waitingMessages;
 };
 
 }  // namespace zq::net

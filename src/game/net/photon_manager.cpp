@@ -34,6 +34,9 @@ constexpr std::int64_t kMatchFoundOffsetMilliseconds = 5000;
 constexpr Micros kReportPeriod = 200'000;
 constexpr Micros kSlowLineReportPeriod = 50'000;
 constexpr int kSlowLineLatency = 1000;
+/// A promise that stands still is told again now and then: a report that was lost would otherwise
+/// leave both phones waiting for each other for good.
+constexpr Micros kRepeatPeriod = 1'000'000;
 /// The least time ahead that any input of the other phone carries: a position fix's on a fast
 /// line. It holds before the other phone has promised anything.
 constexpr Decimal kLeastLead = 1;
@@ -95,14 +98,25 @@ void PhotonManager::Start() {
         LogRoomEvent("OnPlayerLeftRoom:" + name);
         OnOpponentLeft();
     });
-    rooms.disconnected.Subscribe(*this, &PhotonManager::OnOpponentLeft);
+    // Only the room decides that the opponent has gone. A link of this phone's that breaks is
+    // restored, and meanwhile the battle waits; a seat that the room took away ends the battle.
+    rooms.seatLost.Subscribe(*this, &PhotonManager::OnSeatLost);
     // A second after game over the clock goes back to 0, but the last step stays the last.
     if (match::ArmyTimeManager* clock = match::ArmyTimeManager::instance()) {
         clock->OnStepFinished.Subscribe(
             *this, [this] { stepClock = match::GameManager::instance()->TimeAfterStart(); });
     }
-    // The opponent left while this scene loaded. The rest of it has to start before it can react.
+    // The opponent left while this scene loaded, or this phone lost its room. The rest of the
+    // scene has to start before it can react.
     if (rooms.PlayerCount() == 1) Invoke(0, &PhotonManager::OnOpponentLeft);
+    if (const std::optional<online::SeatLoss> lost = rooms.LostSeat(); lost && !rooms.InRoom()) {
+        Invoke(0, [this, why = *lost] { OnSeatLost(why); });
+    }
+}
+
+void PhotonManager::OnSeatLost(online::SeatLoss why) {
+    if (!PlaysAnotherPhone()) return;
+    match::GameOverManager::instance()->EndWithoutSeat(why);
 }
 
 void PhotonManager::SendDataToOpponent(OpponentOpCode opCode, Payload payload, bool buffered) {
@@ -213,7 +227,7 @@ void PhotonManager::Update(float /*seconds*/) {
     const bool isSlow = latency == 0 || latency > kSlowLineLatency;
     if (now - lastReport < (isSlow ? kSlowLineReportPeriod : kReportPeriod)) return;
     const float promise = game.PromiseInputsFrom(stepClock);
-    if (promise == reportedPromise) return;
+    if (promise == reportedPromise && now - lastReport < kRepeatPeriod) return;
     lastReport = now;
     reportedPromise = promise;
     SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, promise));

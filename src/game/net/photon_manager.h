@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/online/room_service.h"
 #include "engine/scene/component.h"
 #include "game/net/opponent_messages.h"
 
@@ -51,6 +52,7 @@ private:
     bool Dispatch(OpponentOpCode opCode, const online::Payload& payload);
     bool AnswerDeckLevelRequest(const online::Payload& request);
     void OnOpponentLeft();
+    void OnSeatLost(online::SeatLoss why);
 
     /// No input of the other phone's that has not come in can fall due before this.
     Decimal heardPromise;

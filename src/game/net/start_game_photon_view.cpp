@@ -49,6 +49,8 @@ void StartGamePhotonView::Receive(const online::RemoteCall& call) {
 void StartGamePhotonView::SetStartGameDelay(int roomMark) {
     Log::Info("SetStartGameDelay _roomId:{}", roomMark);
     isStartAgreed = true;
+    // The room keeps the seats of a battle from now on, and so does this phone.
+    GetDevice<RoomService>().HoldSeat();
     ApplicationModel::Instance()->startGameTime =
         framework::DateTimeUtil::GetTimeStamp() +
         data::EnvConfigData::GetEnvConfig().gameStartTimeDelayMilliSeconds;

@@ -8,6 +8,7 @@
 #include "engine/online/remote_call.h"
 #include "platform/online/link.h"
 #include "server/backend/model/receipts.h"
+#include "server/net/message_socket.h"
 #include "server/util/secrets.h"
 
 namespace zq::headless {
@@ -28,6 +29,17 @@ server::Response Unreachable() { return {status::kUnreachable, "Connection refus
 /// The two ways between one phone and the server. It lasts until the server has heard that the
 /// phone is gone.
 struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
+    /// Each room connection that the phone opens has a number, and what belongs to an older one
+    /// is lost, as on a socket that was closed.
+    using Generation = int;
+    static constexpr Generation kNoRoom = 0;
+
+    struct Delivery {
+        Micros at;
+        Generation generation;
+        std::function<void()> deliver;
+    };
+
     Line(SimulatedServer& owner, std::uint64_t phone) : owner(owner), phone(phone) {}
 
     void ToServer(std::function<void()> handle) {
@@ -35,24 +47,89 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
         owner.arrivals.emplace(lastUp, std::move(handle));
     }
 
-    void ToPhone(std::function<void()> deliver) {
+    void ToPhone(std::function<void()> deliver, Generation generation = kNoRoom) {
         lastDown =
             std::max(lastDown, Held(false, owner.now + owner.Crossing() + owner.extraDelay[phone]));
-        inbox.emplace_back(lastDown, std::move(deliver));
+        inbox.push_back({lastDown, generation, std::move(deliver)});
     }
 
     Micros Held(bool toServer, Micros arrival) const {
         return owner.hold ? owner.hold(phone, toServer, arrival) : arrival;
     }
 
+    /// The server's keep-alive, which tells the phone that its connection still carries.
+    void Ping(Generation of) {
+        owner.arrivals.emplace(owner.now + kPingPeriod, [way = weak_from_this(), of] {
+            const auto line = way.lock();
+            if (!line || !line->peer || line->peerGeneration != of) return;
+            if (line->owner.health != Health::Down)
+                line->ToPhone([&line = *line] { line.Pong(); }, of);
+            line->Ping(of);
+        });
+    }
+
+    /// On the phone, in its frame: a phone that stands still answers no ping.
+    void Pong() {
+        ToServer([way = shared_from_this(), of = generation] {
+            if (way->peer && way->peerGeneration == of) way->owner.hub.Hear(*way->peer);
+        });
+    }
+
+    /// On the phone: the room connection ends, as its socket would.
+    void CloseOnPhone() {
+        if (!isOpen) return;
+        isOpen = false;
+        ToServer([way = shared_from_this(), of = generation] {
+            if (way->peer && way->peerGeneration == of) way->owner.HangUp(*way);
+        });
+        rooms.closed();
+    }
+
+    /// On the phone, in its frame: what has come in by now, with a connection that hears
+    /// nothing for too long closed on the way.
+    void TakeIn(Micros now) {
+        while (!inbox.empty() && inbox.front().at <= now) {
+            Delivery delivery = std::move(inbox.front());
+            inbox.pop_front();
+            if (delivery.generation == kNoRoom) {
+                delivery.deliver();
+                continue;
+            }
+            if (!isOpen || delivery.generation != generation) continue;
+            if (delivery.at - lastHeard > SilenceLimit()) {
+                CloseOnPhone();
+                continue;
+            }
+            lastHeard = delivery.at;
+            hasOpened = true;
+            delivery.deliver();
+        }
+        if (isOpen && now - lastHeard > SilenceLimit()) CloseOnPhone();
+    }
+
+    Micros SilenceLimit() const {
+        using server::MessageSocket;
+        return std::chrono::microseconds(hasOpened ? MessageSocket::kPhoneLongestSilence
+                                                   : MessageSocket::kLongestSilence)
+            .count();
+    }
+
+    static constexpr Micros kPingPeriod = kMicrosPerSecond;
+
     SimulatedServer& owner;
     std::uint64_t phone;
     Micros lastUp = 0;
     Micros lastDown = 0;
-    std::deque<std::pair<Micros, std::function<void()>>> inbox;
+    std::deque<Delivery> inbox;
     /// Set while the server holds a room connection of this phone.
     std::optional<server::RoomHub::PeerId> peer;
+    Generation peerGeneration = kNoRoom;
+    /// The phone's side of its room connection.
     online::Link::RoomListener rooms;
+    Generation generation = kNoRoom;
+    bool isOpen = false;
+    bool hasOpened = false;  ///< The server has answered it.
+    Micros lastHeard = 0;
 };
 
 class SimulatedServer::PhoneLink final : public online::Link {
@@ -85,27 +162,39 @@ public:
     }
 
     void OpenRooms(const std::string& token, RoomListener listener) override {
-        line.ToServer([&line = line, token, listener = std::move(listener)] {
+        // One connection at a time: an older one that is still open ends here.
+        line.CloseOnPhone();
+        line.rooms = std::move(listener);
+        line.isOpen = true;
+        line.hasOpened = false;
+        line.lastHeard = host->time->now;
+        line.ToServer([&line = line, token, of = ++line.generation] {
             SimulatedServer& owner = line.owner;
             const server::Request login{std::string(server::path::kSession), token};
             const server::Response session =
                 owner.health == Health::Down ? Unreachable() : owner.Backend().Handle(login);
             const std::optional<Json> answer = Json::Parse(session.body);
-            if (session.status != status::kOk || !answer) return line.ToPhone(listener.closed);
-            line.rooms = listener;
+            if (session.status != status::kOk || !answer) {
+                return line.ToPhone([&line, of] { line.CloseOnPhone(); }, of);
+            }
+            if (line.peer) owner.hub.Disconnect(*std::exchange(line.peer, std::nullopt));
+            line.peerGeneration = of;
             const std::string player = (*answer)["userId"].As<std::string>();
-            line.peer = owner.hub.Connect(player, [&line](std::string message) {
+            line.peer = owner.hub.Connect(player, [&line, of](std::string message) {
                 // A server that is dying tells nobody that the others have gone.
                 if (line.owner.health == Health::Down) return;
-                line.ToPhone(std::bind_front(line.rooms.message, std::move(message)));
+                line.ToPhone([&line, message = std::move(message)] { line.rooms.message(message); },
+                             of);
             });
+            line.ToPhone([] {}, of);  // The handshake.
+            line.Ping(of);
         });
     }
 
     void SendToRooms(std::string message) override {
-        if (IsLost(message)) return;
-        line.ToServer([&line = line, message = std::move(message)] {
-            if (!line.peer) return;
+        if (IsLost(message) || !line.isOpen) return;
+        line.ToServer([&line = line, message = std::move(message), of = line.generation] {
+            if (!line.peer || line.peerGeneration != of) return;
             if (line.owner.heard) line.owner.heard(line.phone, message);
             if (!line.owner.hub.Receive(*line.peer, message)) line.owner.HangUp(line);
         });
@@ -113,11 +202,7 @@ public:
 
     void Deliver() override {
         host->CatchUp();
-        while (!line.inbox.empty() && line.inbox.front().first <= host->time->now) {
-            const std::function<void()> deliver = std::move(line.inbox.front().second);
-            line.inbox.pop_front();
-            deliver();
-        }
+        line.TakeIn(host->time->now);
     }
 
     const std::shared_ptr<SimulatedServer> host;
@@ -250,7 +335,7 @@ void SimulatedServer::Serve(Job job) {
 void SimulatedServer::HangUp(Line& line) {
     if (!line.peer) return;
     hub.Disconnect(*std::exchange(line.peer, std::nullopt));
-    line.ToPhone(line.rooms.closed);
+    line.ToPhone([&line] { line.CloseOnPhone(); }, line.peerGeneration);
 }
 
 }  // namespace zq::headless

@@ -73,7 +73,7 @@ void AddOnlineServices(Platform& platform, std::unique_ptr<Link> link, DeviceIde
     Link& way = platform.Add<Link>(std::move(link));
     auto& backend =
         platform.Add<BackendService, BackendClient>(way, platform.Get<Clock>(), std::move(device));
-    platform.Add<RoomService, RoomClient>(way, backend);
+    platform.Add<RoomService, RoomClient>(way, backend, platform.Get<Clock>());
     platform.Add<WebClient, LinkedWebClient>(way, backend);
 }
 

@@ -27,8 +27,9 @@ void async_teardown(beast::role_type, Wire& wire, Handler&& handler) {
 namespace {
 
 /// Counted on the process's running time, so that a process that stood still blames no peer for
-/// it. A ping goes out after half of it.
-constexpr std::chrono::seconds kLongestSilence{8};
+/// it. A ping goes out after half of either.
+constexpr auto kLongestSilence = MessageSocket::kLongestSilence;
+constexpr auto kPhoneLongestSilence = MessageSocket::kPhoneLongestSilence;
 constexpr std::chrono::milliseconds kWatchPeriod{500};
 constexpr std::size_t kMostUnsentBytes = 1024 * 1024;
 
@@ -54,6 +55,7 @@ public:
     }
 
     void Connect(const Url& url, const std::string& token) {
+        longestSilence = kPhoneLongestSilence;
         stream.set_option(
             websocket::stream_base::decorator([token](websocket::request_type& request) {
                 request.set(beast::http::field::authorization, "Bearer " + token);
@@ -104,8 +106,8 @@ private:
         watch.async_wait([self = shared_from_this()](ErrorCode cancelled) {
             if (cancelled || self->isClosed) return;
             const auto silence = std::chrono::milliseconds(self->running.Read() - self->heardAt);
-            if (silence >= kLongestSilence) return self->Close();
-            if (silence >= kLongestSilence / 2 && !self->isPinging) {
+            if (silence >= self->longestSilence) return self->Close();
+            if (silence >= self->longestSilence / 2 && !self->isPinging) {
                 self->isPinging = true;
                 self->stream.async_ping({}, [self](ErrorCode error) {
                     self->isPinging = false;
@@ -149,6 +151,7 @@ private:
     RunningClock running{kWatchPeriod * 2};
     int64_t heardAt = 0;
     bool isPinging = false;
+    std::chrono::milliseconds longestSilence = kLongestSilence;
     beast::flat_buffer incoming;
     /// The first is being written. A list costs an idle connection nothing.
     std::list<std::string> unsent;

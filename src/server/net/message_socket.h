@@ -1,15 +1,24 @@
 #pragma once
 
+#include <chrono>
+
 #include "server/net/url.h"
 #include "server/net/wire.h"
 
 namespace zq::server {
 
 /// Either end of a room connection: a WebSocket of text messages that notices a dead peer within
-/// eight seconds of its running time and hangs up on one that does not keep up. It keeps itself
-/// alive until it closes.
+/// eight seconds of its running time (the phone's end within four) and hangs up on one that does
+/// not keep up. It keeps itself alive until it closes.
 class MessageSocket {
 public:
+    /// Without a message, a ping or a pong for this long, either end hangs up. Also the limit for
+    /// opening one.
+    static constexpr std::chrono::seconds kLongestSilence{8};
+    /// The phone's end notices sooner that its own connection has gone silent, and reconnects:
+    /// the room keeps a seat for longer than this.
+    static constexpr std::chrono::seconds kPhoneLongestSilence{4};
+
     struct Listener {
         std::function<void(std::string_view)> message;
         /// Called once, whatever the reason, and never from inside `Send` or `Close`.

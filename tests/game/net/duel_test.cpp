@@ -106,6 +106,34 @@ TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
     }
 }
 
+// A phone that answers but whose clock reports stop would hold the other still for good.
+TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        const Outcome outcome = Duel(test::GameContent(), seed, {.mutesClock = true}).Play();
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(outcome.difference, "");
+        EXPECT_GT(outcome.leaveStep, 0);
+        const int left = outcome.results[0] == "left" ? 0 : 1;
+        EXPECT_EQ(outcome.results[left], "left");
+        EXPECT_THAT(outcome.results[1 - left], testing::AnyOf("win", "loss", "draw"));
+        EXPECT_LT(outcome.waited[1 - left], 25);
+    }
+}
+
+// Without the reports repeated, one lost here stops both battles until the room drops a phone.
+TEST(LongDuel, LostClockReportsNeverStopABattleForGood) {
+    for (const std::uint64_t seed : {3, 7}) {
+        const Outcome outcome =
+            Duel(test::GameContent(), seed, {.roundTrip = 300, .stall = 5000, .losesClock = 100})
+                .Play();
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(outcome.difference, "");
+        EXPECT_EQ(outcome.leaveStep, 0);
+        EXPECT_THAT(outcome.results, testing::Each(testing::AnyOf("win", "loss", "draw")));
+        EXPECT_LT(std::max(outcome.waited[0], outcome.waited[1]), 60);
+    }
+}
+
 TEST(LongDuel, ALostDeployIsReportedAsADifference) {
     const Outcome outcome = Duel(test::GameContent(), 3, {.losesFirstDeploy = true}).Play();
 

@@ -8,6 +8,7 @@
 #include "game/data/application_model.h"
 #include "game/data/opponent_data_manager.h"
 #include "game/debug/debug_info_manager.h"
+#include "game/framework/network_check_manager.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/energy_cost_manager.h"
 #include "game/match/game_manager.h"
@@ -357,18 +358,54 @@ TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
     EXPECT_EQ(LinesWith(phone, "Dropped a clock report"), before);
 }
 
-TEST(Waiting, NeverOnceTheRoomSaysThatTheOpponentHasGone) {
+// Only the room decides that a player has gone. A phone that it hears nothing of is dropped once
+// the room's patience runs out, and then the other plays on, told; the dropped one says why.
+TEST(Waiting, UntilTheRoomDropsAPhoneThatItHearsNothingOf) {
     Phones phones;
     phones.PlayTo(12);
+    Phone& stayer = phones[0];
+    Phone& silent = phones[1];
     Hold(phones, 1, true, 60);
-    phones.RunFor(2);
-    ASSERT_TRUE(phones[0].Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    phones.RunFor(18);
+    ASSERT_TRUE(stayer.Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    EXPECT_EQ(Shown<Component>(stayer, "OpponentLeftToast"), nullptr);
+    EXPECT_FALSE(silent.Ask(match::GameOverManager::instance)->IsGameOver());
 
-    phones.Server().Cut(3);
+    phones.RunFor(4);
+    EXPECT_FALSE(stayer.Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    EXPECT_NE(Shown<Component>(stayer, "OpponentLeftToast"), nullptr);
     phones.RunFor(3);
-    EXPECT_FALSE(phones[0].Ask(match::ArmyTimeManager::instance)->IsWaiting());
-    EXPECT_GT(Phones::ClockOf(phones[0]), 16);
-    EXPECT_NE(Shown<Component>(phones[0], "OpponentLeftToast"), nullptr);
+    EXPECT_GT(Phones::ClockOf(stayer), 16);
+    EXPECT_NE(Shown<Component>(silent, "ResultPage/LeftDropped"), nullptr);
+    EXPECT_EQ(silent.Ask([] { return match::GameOverManager::instance()->ShownResult(); }), "left");
+}
+
+// The wait holds engine time, so the restart counts real time.
+TEST(Waiting, AFailedConnectionCheckStillRestartsTheApp) {
+    Phones phones;
+    phones.PlayTo(12);
+    phones.Server().SetHealth(headless::SimulatedServer::Health::Down);
+    phones.RunFor(2);
+    Phone& phone = phones[0];
+    ASSERT_TRUE(phone.Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    phone.app.Run([] { framework::NetworkCheckManager::instance()->CheckConnection(); });
+    phones.RunFor(1.5f);
+    EXPECT_NE(phone.app.Scenes().ActiveName(), "PlayGame1");
+    phones.Server().SetHealth(headless::SimulatedServer::Health::Up);
+}
+
+// A phone whose own connection breaks takes its seat back, and neither side misses a message.
+TEST(Waiting, APhoneWhoseConnectionBreaksRestoresItAndTheBattleGoesOn) {
+    Phones phones;
+    phones.PlayTo(12);
+    phones.Server().Cut(3);
+    phones.PlayTo(30);
+    EXPECT_EQ(LinesWith(phones[1], "Back in the room"), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(phones[i].Ask(ApplicationModel::instance)->isOpponentLeft);
+        EXPECT_FALSE(phones[i].Ask(match::GameOverManager::instance)->IsGameOver());
+        EXPECT_FALSE(phones[i].app.GetPlatform().Get<online::RoomService>().IsRestoring());
+    }
 }
 
 TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
