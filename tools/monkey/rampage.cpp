@@ -38,7 +38,7 @@ constexpr std::string_view kRequestFailures[] = {
     "GetUserData:",           "ChangeUserName Error", "ChangeNameFail:",
     "GetRankingDataFail:",    "UpgradeUserFail:",     "Upgrade Card Fail:",
     "UnlockTreasureBoxFail:", "OpenTresureBoxFail:",  "GetEveyDayCardInfoFail",
-    "BuyEveryDayCardFail:",   "BuyCoinFail:"};
+    "BuyEveryDayCardFail:",   "BuyCoinFail:",         "RewardWatchAdCardFail:"};
 
 /// The shop offers a daily card beyond the day's limit, and leaves it to the back-end to refuse.
 constexpr std::string_view kLawfulRefusal = "BuyEveryDayCardFail:Server Error";

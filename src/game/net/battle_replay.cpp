@@ -26,8 +26,6 @@ using match::GameManager;
 using units::PlayerSide;
 
 constexpr const char* kBattleScene = "PlayGame1";
-/// Every input is due at least this long after its sender's clock when it was sent.
-constexpr Decimal kLeastLead = 1;
 constexpr int kTowers = 3;
 
 PlayerSide SideOf(int seat) { return seat == 0 ? PlayerSide::player1 : PlayerSide::player2; }
@@ -183,7 +181,8 @@ void BattleReplay::Deliver(Decimal clock) {
         Seat& seat = seats[std::size_t(index)];
         for (; seat.delivered < seat.inputs.size(); ++seat.delivered) {
             const Input& input = seat.inputs[seat.delivered];
-            if (input.heardBy > clock) break;
+            // The next step runs at `clock` and a step more; nothing due before it was promised.
+            if (input.heardBy > clock + units::MyTime::decimalFixedDeltaTime) break;
             if (input.opCode == OpponentOpCode::DeployArmy) {
                 const std::optional<match::DeployArmyPayload> deploy = DecodeDeploy(input.payload);
                 if (deploy) game.DeployRelayed(SideOf(index), *deploy);
@@ -199,7 +198,7 @@ void BattleReplay::Deliver(Decimal clock) {
 std::optional<ReplayOutcome> BattleReplay::Conclude() const {
     const Decimal end = GameManager::instance()->TimeAfterStart();
     for (const Seat& seat : seats) {
-        if (seat.reported + kLeastLead <= end) {
+        if (seat.reported <= end) {
             Log::Warning("The relayed calls stop before the replayed battle's end");
             return {};
         }

@@ -56,9 +56,9 @@ struct ReplayOutcome {
 /// from the room master's seat, and checks each side's input as the other side's phone checked it
 /// when it came in: an input that phone dropped is dropped here too.
 ///
-/// Each input is handed over once the match clock has reached the last clock that its sender had
-/// reported before it: every input is due at least a second after its sender's clock when sent, so
-/// it comes in time, and what either phone reports can only make its own inputs come too late.
+/// Each input is handed over before the first step that reaches the last promise that its sender
+/// had made before it: no input falls due before the promise that preceded it, so it comes in time,
+/// and what either phone promises can only make its own inputs come too late.
 class BattleReplay {
 public:
     /// Reads the calls; the battle's own traffic beyond its inputs is passed over.
@@ -70,8 +70,8 @@ public:
 
     /// On `app`, a phone that has run nothing yet, whose clocks move on only when `advance` is told
     /// to. None when the calls are unreadable, or the battle outruns the limits or the calls: a
-    /// battle's end can be told only once each phone's reports show its clock within a second of
-    /// it, for only then has every input that it sent for that far come in.
+    /// battle's end can be told only once each phone has promised beyond it, for only then has
+    /// every input that it sent for that far come in.
     std::optional<ReplayOutcome> Play(App& app, const data::PrefabPropertyData& balance,
                                       const std::function<void(Micros)>& advance);
 
@@ -82,7 +82,8 @@ private:
     struct Input {
         OpponentOpCode opCode;
         online::Payload payload;
-        /// Of the match clock, counted from the start: it is handed over once the clock is there.
+        /// Of the match clock, counted from the start: it is handed over before the step that
+        /// reaches it.
         Decimal heardBy;
     };
 
@@ -92,7 +93,8 @@ private:
         std::vector<Input> inputs;
         std::size_t delivered = 0;
         int deploys = 0;
-        /// The last clock that its phone reported.
+        /// The last promise that its phone made: the earliest time at which its inputs may fall
+        /// due.
         Decimal reported;
     };
 
