@@ -23,6 +23,9 @@ struct Conditions {
     int oneWay = 0;  ///< Added to the way towards one phone.
     /// Now and then one phone's whole process stands still for up to this long.
     int stall = 0;
+    /// The players play as soon as they can, at the moments at which the phones most easily
+    /// disagree (see `ScriptedPlayer`).
+    bool isEager = false;
 };
 
 /// A while in which something goes wrong, for one phone.

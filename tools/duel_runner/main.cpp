@@ -61,6 +61,9 @@ void AddFlags(CLI::App& flags, Options& options) {
     flags.add_option("--trace", options.traceFolder, "Write SEED.a and SEED.b into this folder");
     flags.add_flag("--lose-deploy", conditions.losesFirstDeploy,
                    "The network loses the first deploy");
+    flags.add_flag("--eager", conditions.isEager,
+                   "Each side plays as soon as it can: as soon as play starts, as soon as a wait "
+                   "for the other phone ends, and just before time-up");
 }
 
 /// Card names are plain words, so nothing in the line needs escaping.
