@@ -509,6 +509,8 @@ TEST_P(BackendRules, BadRequestsGetErrorsAndChangeNothing) {
          R"({"destroyTowers": 4, "beDestroyedTowers": 0, "remainingSeconds": 3, "warZone": 1})"},
         {"WinGame",
          R"({"destroyTowers": 0, "beDestroyedTowers": 1, "remainingSeconds": 3, "warZone": 1})"},
+        {"LoseGame", R"({"destroyTowers": 1, "beDestroyedTowers": 1, "remainingSeconds": 3})"},
+        {"LoseGame", R"({"destroyTowers": 2, "beDestroyedTowers": 0, "remainingSeconds": 3})"},
         {"SetChooseCard", R"({"general":"Sniper","army1":"Soldiers",)" + deck},
         {"SetChooseCard", R"({"general":"Nelson","army1":"Nuke",)" + deck},
     };

@@ -27,7 +27,8 @@ int FallenTowers() {
 
 Duel::Duel(std::shared_ptr<const Content> content, std::uint64_t seed, const Conditions& conditions)
     : phones(std::move(content), seed, conditions),
-      sides{Side{{phones[0].app, ~(2 * seed)}}, Side{{phones[1].app, ~(2 * seed + 1)}}} {
+      sides{Side{{phones[0].app, ~(2 * seed), conditions.isEager}},
+            Side{{phones[1].app, ~(2 * seed + 1), conditions.isEager}}} {
     outcome.seed = seed;
 }
 

@@ -57,6 +57,8 @@ public:
     /// For whoever wants to meddle: call `Phones().Meet()`, and then this until it returns false.
     bool RunFrame();
     PhonePair& Phones() { return phones; }
+    /// The first difference found so far, or "".
+    const std::string& Difference() const { return outcome.difference; }
 
     bool keepsTraces = false;
     /// Called after every frame of either phone, until the battle is over.

@@ -28,6 +28,9 @@ struct Conditions {
     bool mutesClock = false;
     /// The network loses one clock report in this many, of either phone; 0 loses none.
     int losesClock = 0;
+    /// The players play as soon as they can, at the moments at which the phones most easily
+    /// disagree (see `ScriptedPlayer`).
+    bool isEager = false;
 };
 
 /// A while in which something goes wrong, for one phone.

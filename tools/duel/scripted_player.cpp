@@ -1,14 +1,17 @@
 #include "tools/duel/scripted_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/camera.h"
 #include "engine/scene/app.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/card_control.h"
 #include "game/match/energy_cost_manager.h"
 #include "game/match/game_card.h"
 #include "game/match/game_card_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/match/game_timer.h"
 #include "game/units/army/army_base.h"
 #include "game/units/army/army_container.h"
 
@@ -23,14 +26,25 @@ constexpr float kHalfWidth = 6.5f;
 constexpr int kMostPlacesTried = 12;
 /// Cards that do their good among the player's own armies.
 constexpr std::string_view kHelpfulCards[] = {"HpUp", "Shield", "RallyingCall", "PowerUpMan"};
+/// How long before time-up an eager player plays, in seconds of match clock.
+constexpr float kBeforeTimeUp = 0.25f;
 
 }  // namespace
 
 void ScriptedPlayer::Act() {
     const App::Scope scope(app);
-    if (Time::Now() < resumeAt) return;
     const match::GameCardManager* cards = match::GameCardManager::instance();
     if (!cards || cards->Hand().empty() || match::GameOverManager::instance()->IsGameOver()) return;
+    if (isEager && IsMoment()) {
+        if (step == Step::Choose || step == Step::Press) {
+            if (Ref<match::GameCard> card = Affordable()) {
+                slot = card;
+                step = Step::Press;
+            }
+        }
+        isHurried = step != Step::Choose;
+    }
+    if (!isHurried && Time::Now() < resumeAt) return;
 
     switch (step) {
         case Step::Choose:
@@ -52,9 +66,34 @@ void ScriptedPlayer::Act() {
         case Step::Release:
             finger.Release();
             placesTried = 0;
+            isHurried = false;
             step = Step::Choose;
             return Pause(0.05f, 0.2f);
     }
+}
+
+bool ScriptedPlayer::IsMoment() {
+    const match::ArmyTimeManager& clock = *match::ArmyTimeManager::instance();
+    const bool waits = clock.IsWaiting();
+    const bool hasWaitEnded = std::exchange(wasWaiting, waits) && !waits;
+    const bool begins = !hasPlayed && Affordable();
+    if (begins) hasPlayed = true;
+
+    // In the last second the clock's fraction tells how little is left.
+    const float seconds = clock.GetTimeSinceLevelLoad().ToFloat();
+    const bool isLastSecond = match::GameTimer::instance()->countdownSeconds == 1;
+    const bool isNear = isLastSecond && seconds - std::floor(seconds) >= 1 - kBeforeTimeUp;
+    const bool nears = isNear && !std::exchange(isTimeUpNear, true);
+    return begins || hasWaitEnded || nears;
+}
+
+Ref<match::GameCard> ScriptedPlayer::Affordable() {
+    const int energy = match::EnergyCostManager::instance()->GetCurrentEnergyPoint();
+    std::vector<Ref<match::GameCard>> affordable;
+    for (const Ref<match::GameCard>& card : match::GameCardManager::instance()->Hand()) {
+        if (card && card->GetCard().energyCosts <= energy) affordable.push_back(card);
+    }
+    return affordable.empty() ? Ref<match::GameCard>() : random.Pick(affordable);
 }
 
 bool ScriptedPlayer::TryToPress() {

@@ -73,6 +73,9 @@ void AddFlags(CLI::App& flags, Options& options) {
     flags.add_flag("--judge", options.judges,
                    "Also replay each match from what the room relayed, on a third phone that "
                    "plays neither side and must end as both phones did");
+    flags.add_flag("--eager", conditions.isEager,
+                   "Each side plays as soon as it can: as soon as play starts, as soon as a wait "
+                   "for the other phone ends, and just before time-up");
 }
 
 /// Card names are plain words, so nothing in the line needs escaping.

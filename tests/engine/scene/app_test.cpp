@@ -209,6 +209,29 @@ TEST(App, TimeThatIsHeldIsNotLostButRunsInTheSameOrderOnceLetGo) {
     }
 }
 
+// Engine time stands still at the held step, so what a held frame schedules falls due as far after
+// that step at any frame rate and however long the hold: at the same step on either phone.
+TEST(App, WhatAHeldFrameSchedulesCountsFromTheHeldStep) {
+    for (const int rate : {7, 30, 144}) {
+        Phone phone;
+        phone.framePeriod = kMicrosPerSecond / rate;
+        Witness& guest = phone.SpawnGuest();
+        phone.RunFor(1);
+        Micros held = 0;
+        phone.app.Run([&] { held = (Time::Now() / Time::kFixedStep + 1) * Time::kFixedStep; });
+        phone.app.holdsTime = [] { return true; };
+        phone.RunFor(0.5f);
+
+        Micros due = 0;
+        phone.app.Run([&] { guest.Invoke(0.1f, [&] { due = Time::Now(); }); });
+        phone.RunFor(0.5f);
+        phone.app.holdsTime = {};
+        phone.RunFor(0.5f);
+
+        EXPECT_EQ(due, held + 100'000) << rate;
+    }
+}
+
 TEST(App, TwoInOneProcessDoNotTouchEachOther) {
     Phone first;
     Diary* const firstDiary = Diary::instance();

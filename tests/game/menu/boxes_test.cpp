@@ -176,10 +176,16 @@ TEST(Boxes, TheFreeBoxComesBackInTheLastMinuteOfFourHours) {
 }
 
 TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIsOrIsSet) {
-    // Minutes that the phone's clock is ahead at the start, and once it has been set in the menu.
-    for (const auto& [minutesAhead, minutesAheadLater] :
-         {std::pair{5, 5}, {-5, -5}, {0, 0}, {0, 5}, {0, -5}}) {
-        SCOPED_TRACE(fmt::format("{} then {}", minutesAhead, minutesAheadLater));
+    // Minutes that the phone's clock is ahead at the start, and once it has been set in the menu,
+    // perhaps while the back-end cannot be reached to say what the time is.
+    const struct {
+        int minutesAhead, minutesAheadLater;
+        bool isBackendDown;
+    } cases[] = {{5, 5, false},  {-5, -5, false}, {0, 0, false}, {0, 5, false},
+                 {0, -5, false}, {0, 5, true},    {0, -5, true}};
+    for (const auto& [minutesAhead, minutesAheadLater, isBackendDown] : cases) {
+        SCOPED_TRACE(fmt::format("{} then {}{}", minutesAhead, minutesAheadLater,
+                                 isBackendDown ? ", back-end down" : ""));
         const auto server = headless::SimulatedServer::Make();
         server->EditPlayer(1, [](server::Player& stored) {
             stored.slots = {{{"small_box", 1, SecondsFromLaunch(3 * 60 + 30)}}};
@@ -190,10 +196,20 @@ TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIsOrIsSet) {
         TestApp phone(GameContent(), options);
         Driver player(phone);
         StartGame(phone);
-        phone.Minimise();
-        static_cast<headless::SimulatedClock&>(GetDevice<Clock>())
-            .SetWallClockAhead(minutesAheadLater * 60 * kMicrosPerSecond);
-        phone.Restore();
+        const auto setClock = [&] {
+            static_cast<headless::SimulatedClock&>(GetDevice<Clock>())
+                .SetWallClockAhead(minutesAheadLater * 60 * kMicrosPerSecond);
+        };
+        if (isBackendDown) {
+            server->SetHealth(Health::Down);
+            // Until no answer that it asked for before can come any more.
+            phone.RunFor(5);
+            setClock();
+        } else {
+            phone.Minimise();
+            setClock();
+            phone.Restore();
+        }
         phone.RunFor(1);
         EXPECT_EQ(player.TextOf("Slot1/Countdown"), "00:03");
         EXPECT_EQ(player.TextOf("FreeBox/NextGift"), "00:03");
@@ -201,6 +217,7 @@ TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIsOrIsSet) {
         player.Tap("Slot1");
         EXPECT_FALSE(player.Sees("OpenBoxPage"));
         player.Tap("BoxPage/Close");
+        server->SetHealth(Health::Up);
 
         phone.RunFrame(3 * 60 * kMicrosPerSecond);
         player.Tap("Slot1");

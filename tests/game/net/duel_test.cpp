@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "game/data/application_model.h"
+#include "game/match/army_time_manager.h"
+#include "game/match/game_manager.h"
+#include "game/units/battlefield.h"
+#include "platform/headless/simulated_server.h"
 #include "tests/support/test_app.h"
 #include "tools/duel/message_fuzzer.h"
 
@@ -12,16 +16,18 @@ namespace {
 using testing::ContainsRegex;
 using testing::IsEmpty;
 
-void ExpectAgreement(std::uint64_t seed, const Conditions& conditions) {
+/// On a calm network, neither battle waits for the other, not even for a moment.
+void ExpectAgreement(std::uint64_t seed, const Conditions& conditions, bool isCalm = false) {
     const Outcome outcome = Duel(test::GameContent(), seed, conditions).Play();
     EXPECT_EQ(outcome.difference, "") << "seed " << seed;
     EXPECT_THAT(outcome.errors, IsEmpty()) << "seed " << seed;
     EXPECT_GT(outcome.towersFallen, 0) << "seed " << seed;
+    if (isCalm) EXPECT_EQ(outcome.waited, (std::array<float, 2>{})) << "seed " << seed;
 }
 
-TEST(Duel, PhonesAgreeOnAGoodNetwork) { ExpectAgreement(1, {40, 10, {30, 20}}); }
+TEST(Duel, PhonesAgreeOnAGoodNetwork) { ExpectAgreement(1, {40, 10, {30, 20}}, true); }
 
-TEST(Duel, PhonesAgreeOnTheWorstNetwork) { ExpectAgreement(2, {600, 100, {15, 20}, 1000}); }
+TEST(Duel, PhonesAgreeOnTheWorstNetwork) { ExpectAgreement(2, {600, 100, {15, 20}, 1000}, true); }
 
 TEST(Duel, PhonesAgreeAfterACatchUpThatOutlastsTheIntro) {
     ExpectAgreement(5, {400, 50, {30, 20}, 4000});
@@ -53,16 +59,30 @@ TEST(LongDuel, PhonesAgreeAfterStallsOfAnyLength) {
 
 class LongDuels : public testing::TestWithParam<Conditions> {};
 
-TEST_P(LongDuels, PhonesAgreeAtEveryStep) {
+TEST_P(LongDuels, PhonesAgreeAtEveryStepAndNeverWait) {
     const std::uint64_t first = 1000 + GetParam().roundTrip;
-    for (std::uint64_t seed = first; seed < first + 5; ++seed) ExpectAgreement(seed, GetParam());
+    for (std::uint64_t seed = first; seed < first + 5; ++seed) {
+        ExpectAgreement(seed, GetParam(), true);
+    }
 }
 
-const Conditions kConditions[] = {{0, 0, {15, 144}, 1000},  {20, 0, {30, 30}, 0},
-                                  {80, 100, {30, 24}, 190}, {250, 30, {20, 60}, 700},
-                                  {400, 100, {45, 15}, 0},  {600, 100, {15, 15}, 400}};
+const Conditions kConditions[] = {
+    {0, 0, {15, 144}, 1000},
+    {20, 0, {30, 30}, 0},
+    {80, 100, {30, 24}, 190},
+    {250, 30, {20, 60}, 700},
+    {400, 100, {45, 15}, 0},
+    {600, 100, {15, 15}, 400},
+    {.roundTrip = 10, .jitter = 0, .framesPerSecond = {144, 15}, .isEager = true},
+    {.roundTrip = 600,
+     .jitter = 100,
+     .framesPerSecond = {15, 20},
+     .startLag = 1000,
+     .isEager = true},
+};
 INSTANTIATE_TEST_SUITE_P(Long, LongDuels, testing::ValuesIn(kConditions), [](const auto& row) {
-    return "RoundTrip" + std::to_string(row.param.roundTrip);
+    return (row.param.isEager ? "EagerRoundTrip" : "RoundTrip") +
+           std::to_string(row.param.roundTrip);
 });
 
 /// Where the phones agree only because each waits for the other.
@@ -87,9 +107,58 @@ const HardNetwork kHardNetworks[] = {
     {"OneWay", {.roundTrip = 200, .jitter = 20, .oneWay = 1200}},
     {"Holds", {.roundTrip = 200, .jitter = 50, .framesPerSecond = {45, 30}, .hold = 5000}},
     {"Stalls", {.roundTrip = 300, .jitter = 20, .framesPerSecond = {30, 60}, .stall = 5000}},
+    // Players who play right when a wait ends, and just before time-up.
+    {"EagerJitter",
+     {.roundTrip = 100, .jitter = 2500, .framesPerSecond = {30, 24}, .isEager = true}},
+    {"EagerSlowLine",
+     {.roundTrip = 2200, .jitter = 20, .framesPerSecond = {15, 60}, .isEager = true}},
+    {"EagerOneWay", {.roundTrip = 300, .jitter = 100, .oneWay = 2000, .isEager = true}},
+    {"EagerHolds",
+     {.roundTrip = 200, .jitter = 50, .framesPerSecond = {45, 30}, .hold = 5000, .isEager = true}},
+    {"EagerStalls",
+     {.roundTrip = 150, .jitter = 50, .framesPerSecond = {60, 30}, .stall = 3000, .isEager = true}},
 };
 INSTANTIATE_TEST_SUITE_P(Long, HardDuels, testing::ValuesIn(kHardNetworks),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Nothing can fall due before the intro's end plus the least lead of any input, so a phone that
+// hears nothing at all runs that far and no further. A card played right after the intro then
+// lands at the same step on both phones.
+TEST(Duel, ALineHeldFromTheStartStopsTheClockOneLeadAfterTheIntro) {
+    Duel duel(test::GameContent(), 7);
+    PhonePair& phones = duel.Phones();
+    phones.EnterBattle();
+    Phone& held = phones[0];
+    Phone& player = phones[1];
+    const Micros end = phones.Now() + ToMicros(8.0f);
+    phones.Server().hold = [&](std::uint64_t phone, bool toServer, Micros arrival) {
+        return phone == 2 * 7 && !toServer && arrival < end ? end : arrival;
+    };
+    const auto clock = [](Phone& phone) {
+        return phone.Ask([] { return match::GameManager::instance()->TimeAfterStart(); });
+    };
+    Decimal heldUntil;
+    bool hasPlayed = false;
+    duel.afterFrame = [&] {
+        if (!hasPlayed && clock(player) >= Decimal(25, 1)) {
+            hasPlayed = true;
+            player.app.Run([&] {
+                match::GameManager::instance()->SendDeployArmyToOpponent(player.deck[0], 1,
+                                                                         {-4, 0, 2});
+            });
+        }
+        if (phones.Now() < end) heldUntil = clock(held);
+    };
+    while (duel.RunFrame() && (clock(held) < 10 || clock(player) < 10)) continue;
+
+    ASSERT_TRUE(hasPlayed);
+    const Decimal firstInput =
+        held.Ask([] { return match::GameManager::instance()->firstInputTime; });
+    const Decimal leastLead = 1;
+    EXPECT_LT(heldUntil, firstInput + leastLead);
+    EXPECT_GE(heldUntil + units::MyTime::decimalFixedDeltaTime, firstInput + leastLead);
+    EXPECT_EQ(duel.Difference(), "");
+}
 
 TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
     for (std::uint64_t seed = 10; seed < 18; ++seed) {

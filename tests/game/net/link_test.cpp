@@ -305,6 +305,50 @@ TEST(Waiting, AnInputFallsDueNoEarlierThanTheLastPromiseThoughTheRoundTripShrink
     EXPECT_EQ(deployed, told);
 }
 
+TEST(Waiting, GameOverEndsTheWaitAndTheResultPageComes) {
+    Phones phones({.roundTrip = 100});
+    phones.PlayTo(12);
+    Phone& held = phones[0];
+    Hold(phones, 0, false, 30);
+    phones.RunFor(2);
+    ASSERT_TRUE(held.Ask(match::ArmyTimeManager::instance)->IsWaiting());
+
+    held.app.Run([] { match::GameOverManager::instance()->GameOver(false); });
+    phones.RunFor(3);
+
+    EXPECT_FALSE(held.Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
+    EXPECT_NE(Shown<Component>(held, "ResultPage"), nullptr);
+}
+
+// A phone may run only the least lead past the last report that came, and on a line of 1.9 s a
+// report takes nearly that long. Reports that come often keep the battle at the pace of real time;
+// as seldom as on a good line, they would make it wait. A good line needs few.
+TEST(Waiting, ASlowLineKeepsPaceWithFrequentReportsAndAGoodOneSendsFew) {
+    const struct {
+        int roundTrip;
+        float leastPace;
+        float mostReportsPerSecond;
+    } lines[] = {{1900, 0.97f, 21}, {100, 0.99f, 6}};
+    for (const auto& [roundTrip, leastPace, mostReports] : lines) {
+        SCOPED_TRACE(roundTrip);
+        Phones phones({.roundTrip = roundTrip, .jitter = 0});
+        phones.PlayTo(12);
+        int reports = 0;
+        phones.Server().dropCall = [&](std::uint64_t phone, const online::RemoteCall& call) {
+            const int* opCode = call.Argument<int>(0);
+            reports += phone == 2 && opCode && *opCode == int(MatchClock);
+            return false;
+        };
+        const float clock = Phones::ClockOf(phones[0]);
+        constexpr float kSeconds = 20;
+        phones.RunFor(kSeconds);
+
+        EXPECT_GE((Phones::ClockOf(phones[0]) - clock) / kSeconds, leastPace);
+        EXPECT_LE(float(reports) / kSeconds, mostReports);
+    }
+}
+
 TEST(Waiting, AnInputMadeWhileTheBattleWaitsCountsFromTheClockThatStandsStill) {
     Phones phones({.roundTrip = 100});
     phones.PlayTo(12);
