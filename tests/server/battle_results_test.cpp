@@ -90,7 +90,9 @@ TEST_F(BattleResults, AResultAloneIsPaidOnlyOnceTheShortestBattleCouldHaveEnded)
         const Json answer = Report(me, row.destroyed, row.lost);
         EXPECT_EQ(answer.value("isSuccess", false), row.isPaid)
             << row.destroyed << "-" << row.lost << " after " << row.after << ": " << answer;
-        if (!row.isPaid) EXPECT_THAT(answer.value("failReason", ""), HasSubstr("this soon"));
+        if (!row.isPaid) {
+            EXPECT_THAT(answer.value("failReason", ""), HasSubstr("this soon"));
+        }
     }
 }
 

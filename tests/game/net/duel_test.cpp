@@ -22,7 +22,9 @@ void ExpectAgreement(std::uint64_t seed, const Conditions& conditions, bool isCa
     EXPECT_EQ(outcome.difference, "") << "seed " << seed;
     EXPECT_THAT(outcome.errors, IsEmpty()) << "seed " << seed;
     EXPECT_GT(outcome.towersFallen, 0) << "seed " << seed;
-    if (isCalm) EXPECT_EQ(outcome.waited, (std::array<float, 2>{})) << "seed " << seed;
+    if (isCalm) {
+        EXPECT_EQ(outcome.waited, (std::array<float, 2>{})) << "seed " << seed;
+    }
 }
 
 TEST(Duel, PhonesAgreeOnAGoodNetwork) { ExpectAgreement(1, {40, 10, {30, 20}}, true); }
