@@ -495,6 +495,7 @@ TEST_P(BackendRules, BadRequestsGetErrorsAndChangeNothing) {
         {"ChangeUserName",
          R"({"userName": "\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b"})"},
         {"ChangeUserName", R"({"userName": "\u3164\u2800\u3000\u00ad\ufeff\u2060"})"},
+        {"ChangeUserName", R"({"userName": "\ufff9\ufffa\ufffb"})"},
         {"BuyCoinUseGem", R"({"gem": -50})"},
         {"BuyCoinUseGem", R"({"gem": 51})"},
         {"BuyCoinUseGem", R"({"gem": 4294967346})"},

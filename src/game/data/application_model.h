@@ -91,6 +91,10 @@ public:
     bool isCatchingUpAgain = false;
     /// Orders past their time-out whose answers are still to come; see `framework::BackendRequest`.
     int lateOrders = 0;
+    /// Requests that go until answered, sent and not yet answered, late or not: the orders and the
+    /// videos' rewards. Their answers pay for what the back-end did, so a fetch of the player's
+    /// data, which may already hold it, is not applied before them.
+    int awaitedAnswers = 0;
     /// The back-end's balance rows, as JSON, once they are written into the unit templates.
     std::optional<std::string> appliedBalance;
     std::vector<Card> myDeckCards;  ///< The deck against a human, in its order of play.

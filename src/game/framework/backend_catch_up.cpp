@@ -45,6 +45,12 @@ void OnFetched(ApplicationModel& model, const online::BackendAnswer& answer) {
     // Applying what is out of date would take back what the phone has rightly shown since, such as
     // gems bought meanwhile.
     if (isOutOfDate) return Fetch(model);
+    // What an order still to be answered did may be in what came, or not, and its answer will pay
+    // for it either way; the fetch goes again once the answer has come.
+    if (model.awaitedAnswers > 0) {
+        model.Invoke(kSecondsBeforeTryingAgain, [&model] { Fetch(model); });
+        return;
+    }
     Apply(model, answer.scriptData.As<data::PlayerScriptData>());
     model.isCatchingUp = false;
 }

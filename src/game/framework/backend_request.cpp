@@ -127,9 +127,18 @@ void BackendRequest::Dispatch(Callback done) const {
             ++model->lateOrders;
         };
     }
+    // What the back-end does once is paid for by its answer, so a fetch of the player's data waits
+    // for the answer; see `BackendCatchUp`.
+    Ref<data::ApplicationModel> awaitedIn;
+    data::ApplicationModel* model = data::ApplicationModel::instance();
+    if (sent.isKeptUntilAnswered && model) {
+        awaitedIn = *model;
+        ++model->awaitedAnswers;
+    }
     GetDevice<online::BackendService>().Send(
-        std::move(sent), [done = std::move(done), lateIn](const BackendAnswer& answer) {
+        std::move(sent), [done = std::move(done), lateIn, awaitedIn](const BackendAnswer& answer) {
             if (*lateIn) --(*lateIn)->lateOrders;
+            if (awaitedIn) --awaitedIn->awaitedAnswers;
             if (answer.isOutcomeUnknown) BackendCatchUp::Start();
             done(answer);
         });

@@ -102,12 +102,12 @@ constexpr std::u32string_view kSpaces =
     U"\u200a\u2028\u2029\u202f\u205f\u3000";
 
 /// Whether a name would show as a blank row in the rankings: besides spaces, it holds only fillers
-/// that some scripts type as blanks, and marks that join, break or vary their neighbours. The
-/// back-end refuses such a name too.
+/// that some scripts type as blanks, and marks that join, break, vary or annotate their neighbours.
+/// The back-end refuses such a name too.
 bool DrawsNothing(std::u32string_view name) {
     constexpr std::u32string_view kMarks =
         U"\u00ad\u034f\u115f\u1160\u17b4\u17b5\u180e\u200b\u200c"
-        U"\u200d\u2060\u2061\u2062\u2063\u2064\u2800\u3164\ufeff\uffa0";
+        U"\u200d\u2060\u2061\u2062\u2063\u2064\u2800\u3164\ufeff\uffa0\ufff9\ufffa\ufffb";
     return std::ranges::all_of(name, [&](char32_t character) {
         return kSpaces.find(character) != std::u32string_view::npos ||
                kMarks.find(character) != std::u32string_view::npos ||

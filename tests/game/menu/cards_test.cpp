@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/data/card_table.h"
 #include "game/data/game_preferences.h"
+#include "game/framework/backend_catch_up.h"
 #include "game/menu/cards/card_info_manager.h"
 #include "game/menu/cards/property_manager.h"
 #include "game/units/army/army_base.h"
@@ -336,6 +337,32 @@ TEST_F(Cards, AnUpgradeOrALevelWhoseAnswerIsLateSaysSoAndThenShowsIt) {
     EXPECT_EQ(player.TextOf("PlayerBar/LevelBadge"), "2");
     EXPECT_FALSE(player.Sees("Messages/Toast"));
     EXPECT_THAT(phone.TakeErrors(), ElementsAre());
+    test::ExpectModelMatchesBackend(phone);
+}
+
+// The link breaks as the back-end answers, and another request's failure meanwhile has the phone
+// fetch the player's data, which already holds the upgrade before the upgrade's answer comes again.
+TEST_F(Cards, AnUpgradeWhoseAnswerIsLostIsPaidOnceWhenTheDataIsFetchedMeanwhile) {
+    Start();
+    const Card before = CardOf("Sniper");
+    bool isLost = false;
+    server->intercept = [&](const server::Request& request) -> std::optional<server::Response> {
+        if (!request.path.ends_with("UpgradeCard") || std::exchange(isLost, true)) return {};
+        server->Backend().Handle(request);
+        return server::Response{server::status::kUnreachable, "the connection broke"};
+    };
+    server->delay = 300'000;
+    OpenDetails("Sniper");
+    player.Tap("CardInfoPage/UpgradeButton");
+    phone.app.Run([] { framework::BackendCatchUp::Start(); });
+    while (player.Sees("UpgradeCardPage")) player.Tap("UpgradeCardPage/Dim");
+    phone.RunFor(4);
+
+    EXPECT_TRUE(isLost);
+    EXPECT_EQ(server->CountOf("UpgradeCard"), 2);
+    EXPECT_EQ(UserInfoData::coin(), 1000 - before.upgradeCoin);
+    EXPECT_EQ(UserInfoData::amount(), before.upgradeMedal);
+    EXPECT_EQ(player.TextOf("PlayerBar/Coins/Count"), std::to_string(1000 - before.upgradeCoin));
     test::ExpectModelMatchesBackend(phone);
 }
 

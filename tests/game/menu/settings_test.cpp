@@ -128,7 +128,7 @@ TEST(PlayerName, OfTwoCharactersOrOfNoneThatShowsIsNotSentAndLightsUpTheRuleUnti
     for (const char* typed : {" 將軍 ",
                               "\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b"
                               "\u200b\u200b\u200b\u200b\u200b\u200b\u200b\u200b",
-                              "\u3164 \u2800\u00ad"}) {
+                              "\u3164 \u2800\u00ad", "\ufff9\ufffa\ufffb"}) {
         TypeName(game.player, typed);
         const auto* rule = game.player.WaitFor("NamePage/Rule").GetComponent<ui::Label>();
         const Color calm = rule->color;

@@ -245,6 +245,29 @@ TEST_F(Shop, AForgedReplayedOrMalformedReceiptGivesNothing) {
     ExpectModelMatchesBackend(*phone);
 }
 
+// The link breaks as the back-end answers, and another request's failure meanwhile has the phone
+// fetch the player's data, which already holds the gems before the reward's answer comes again.
+TEST_F(Shop, AGemVideoWhoseAnswerIsLostIsPaidOnceWhenTheDataIsFetchedMeanwhile) {
+    bool isLost = false;
+    server->intercept = [&](const server::Request& request) -> std::optional<server::Response> {
+        if (!request.path.ends_with("AdRewardGem") || std::exchange(isLost, true)) return {};
+        server->Backend().Handle(request);
+        return server::Response{server::status::kUnreachable, "the connection broke"};
+    };
+    server->delay = 300'000;
+    player->Tap("GemVideo");
+    player->Tap("AdConfirmPage/Yes");
+    WatchVideo();
+    ASSERT_TRUE(phone->RunUntil([&] { return isLost; }));
+    phone->app.Run([] { framework::BackendCatchUp::Start(); });
+    phone->RunFor(4);
+
+    EXPECT_EQ(server->CountOf("AdRewardGem"), 2);
+    EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), std::to_string(server->PlayerOf(1).gems));
+    ExpectModelMatchesBackend(*phone);
+    server->intercept = {};
+}
+
 TEST_F(Shop, TheGemVideoAsksOnceAndPaysOnlyWhenWatchedToTheEnd) {
     player->Tap("GemVideo");
     player->Tap("AdConfirmPage/No");
