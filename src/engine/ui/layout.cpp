@@ -38,6 +38,11 @@ float Stack::ShareOf(const SceneObject& child) const {
     return length.kind == Length::Kind::Share ? length.value : 0;
 }
 
+bool Stack::FitsAlong(const SceneObject& child) const {
+    const Rect* rect = child.GetComponent<Rect>();
+    return rect && (vertical ? rect->size.height : rect->size.width).kind == Length::Kind::Fit;
+}
+
 Vector2 Stack::SizeOf(const SceneObject& child, Vector2 room) const {
     (vertical ? room.y : room.x) = INFINITY;
     return OuterSize(child, room);
@@ -50,6 +55,21 @@ void Stack::Arrange(const Box& box, std::span<Slot> slots) const {
     for (const Slot& slot : slots) {
         spare -= lengths.emplace_back(Along(SizeOf(*slot.child, inner.Size()))) + spacing;
         shares += ShareOf(*slot.child);
+    }
+    // When a row's content is wider than the row, what was sized to its content gives way, so
+    // that its label shrinks inside the row and is not drawn past it. (A column that overflows is
+    // the content of a list, which scrolls instead.)
+    if (spare < 0 && !vertical) {
+        float fitted = 0;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (FitsAlong(*slots[i].child)) fitted += lengths[i];
+        }
+        const float keep = fitted > 0 ? std::max(0.0f, 1 + spare / fitted) : 1;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (!FitsAlong(*slots[i].child)) continue;
+            spare += lengths[i] * (1 - keep);
+            lengths[i] *= keep;
+        }
     }
 
     const float lead = vertical ? 1 - gather.fraction.y : gather.fraction.x;

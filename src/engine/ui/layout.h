@@ -38,6 +38,7 @@ protected:
 private:
     float Along(Vector2 v) const { return vertical ? v.y : v.x; }
     float ShareOf(const SceneObject& child) const;
+    bool FitsAlong(const SceneObject& child) const;
     Vector2 SizeOf(const SceneObject& child, Vector2 room) const;
 
     bool vertical;

@@ -102,6 +102,18 @@ TEST(Interface, ALabelShrinksToFitButNotBelowWhatCanBeRead) {
     }
 }
 
+TEST(Interface, AFittedLabelGivesWayInARowTooNarrowForIt) {
+    Page page(R"(Bar: {Rect: [400, 100], Row: {spacing: 20, padding: [30, 0]}, children: {
+        Icon: {Rect: [60, fill]},
+        Text: {Rect: [fit, fill], Label: {size: 42, text: "A line far too long for this row"}}}})");
+    DrawList drawn;
+    DrawInterface(drawn);
+    const Box bar = page.BoxOf("Bar"), text = page.BoxOf("Text");
+    EXPECT_NEAR(text.min.x, bar.min.x + 110, 0.01);
+    EXPECT_NEAR(text.max.x, bar.max.x - 30, 0.01);
+    EXPECT_LT(page.Get<Label>("Text").DrawnSize(), 42);
+}
+
 TEST(Interface, AListGlidesClipsAndTakesTheDragFromItsButtons) {
     Page page(R"(List: {Rect: [fill, 600], ScrollView: {}, children: {
         Content: {Rect: {anchor: top, size: [fill, fit]}, Column: {}, children: {
