@@ -147,6 +147,18 @@ TEST_F(BattleResults, TwoClaimsOfARoomBattleAreBothPaidOnlyWhenBothCanBeTrue) {
     }
 }
 
+TEST_F(BattleResults, AWinThatWaitsIsWokenByTheOtherPlayersLoss) {
+    auto [a, b] = RoomBattle();
+    now += 200 * kSecond;
+    int wakes = 0;
+    battles->OnSettleable([&wakes] { ++wakes; });
+    ASSERT_TRUE(battles->Arrive(a.battle, a.id, {3, 0})) << "it waits for the loss";
+    EXPECT_TRUE(Report(b, 0, 3).value("isSuccess", false));
+    EXPECT_EQ(wakes, 1);
+    EXPECT_TRUE(battles->IsSettleable(a.battle, a.id));
+    battles->OnSettleable(nullptr);
+}
+
 TEST_F(BattleResults, APlayerTheRoomDroppedIsPaidNoWinAndNoBattleTwice) {
     auto [a, b] = RoomBattle();
     battles->Drop(a.battle, 0);

@@ -232,6 +232,8 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
+    // A win that waits for this result, which came without a wait of its own, need wait no more.
+    if (wake) wake();
     // Once both results are settled, nobody will ask the judge about the battle.
     if (other.isSettled) Unrecord(*battle);
     if (!claim.IsWin()) return {true};
