@@ -149,6 +149,18 @@ TEST_F(BattleResults, TwoClaimsOfARoomBattleAreBothPaidOnlyWhenBothCanBeTrue) {
     }
 }
 
+TEST_F(BattleResults, AWinThatWaitsIsWokenByTheOtherPlayersLoss) {
+    auto [a, b] = RoomBattle();
+    now += 200 * kSecond;
+    int wakes = 0;
+    battles->OnSettleable([&wakes] { ++wakes; });
+    ASSERT_TRUE(battles->Arrive(a.battle, a.id, {3, 0})) << "it waits for the loss";
+    EXPECT_TRUE(Report(b, 0, 3).value("isSuccess", false));
+    EXPECT_EQ(wakes, 1);
+    EXPECT_TRUE(battles->IsSettleable(a.battle, a.id));
+    battles->OnSettleable(nullptr);
+}
+
 TEST_F(BattleResults, APlayerTheRoomDroppedIsPaidNoWinAndNoBattleTwice) {
     auto [a, b] = RoomBattle();
     battles->Drop(a.battle, 0);
@@ -199,6 +211,33 @@ TEST_F(BattleResults, TheJudgeSettlesTwoWinsAndTheWaitingWinnerSeesItsPrizeInALa
     EXPECT_TRUE(won.value("isSuccess", false));
     EXPECT_EQ(bFetch.get_future().get()["userInfo"]["medal"].get<int>(),
               bMedals + 30 + won["medals"].get<int>());
+}
+
+/// Says that seat 1 won 3-0.
+class SeatOneWon final : public BattleJudge {
+public:
+    JudgedOutcome Judge(const RelayedBattle&) override { return {true, {3, 0}}; }
+};
+
+TEST_F(BattleResults, AWinPaidBeforeTheOtherClaimedIsTheBattlesOnlyWin) {
+    battles->SetJudge(std::make_shared<SeatOneWon>());
+    for (const bool isDropped : {false, true}) {
+        auto [a, b] = RoomBattle();
+        now += 200 * kSecond;
+        // The other phone is still playing, or has gone silent, when the first win comes.
+        battles->Arrive(a.battle, a.id, {3, 0});
+        now += BattleBook::kOtherClaimMs;
+        EXPECT_TRUE(Report(a, 3, 0).value("isSuccess", false));
+        if (isDropped) battles->Drop(a.battle, 0);
+        BackendWorker worker(backend);
+        std::promise<Json> answer;
+        worker.Submit({std::string(path::kEvent) + "WinGame", b.token, Claim(b, 3, 0).dump()},
+                      [&answer](const Response& response) {
+                          answer.set_value(Json::parse(response.body)["scriptData"]);
+                      });
+        EXPECT_THAT(answer.get_future().get().value("failReason", ""), HasSubstr("already paid"))
+            << (isDropped ? "after a drop" : "after a replay that the other won");
+    }
 }
 
 }  // namespace

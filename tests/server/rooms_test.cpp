@@ -223,15 +223,24 @@ TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
         const char* what;
         float hostClock, guestClock;
         bool isGuestHeard;
+        /// The seat whose player reports a result at once, if any.
+        int claimer;
         bool isGuestDropped;
     } cases[] = {
-        {"silent", 10, 10, false, true},
-        {"answering, with its clock stuck behind", 10, 0, true, true},
-        {"waiting ahead for the other", 5, 10, true, false},
-        {"keeping up", 10, 10, true, false},
+        {"silent", 10, 10, false, -1, true},
+        {"answering, with its clock stuck behind", 10, 0, true, -1, true},
+        {"stuck behind after a result of its own", 10, 0, true, 1, true},
+        {"stuck behind one who reported the result", 10, 0, true, 0, false},
+        {"waiting ahead for the other", 5, 10, true, -1, false},
+        {"keeping up", 10, 10, true, -1, false},
     };
     for (const auto& row : cases) {
         Battle battle;
+        if (row.claimer >= 0) {
+            const Guest& claimer = row.claimer == 0 ? battle.host : battle.guest;
+            const std::string id = battle.book.BattleOf(claimer.player).value();
+            battle.book.Arrive(id, claimer.player, {3, 0});
+        }
         for (int64_t at = 0; at <= 2 * kLimit; at += 1000) {
             battle.At(at);
             const float share = float(at) / float(kLimit);

@@ -54,4 +54,11 @@ Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::Re
     return judgement;
 }
 
+bool EndsAsPlayed(const Judgement& judgement, PhonePair& phones, int steps, bool isLeft) {
+    if (isLeft) return !judgement.outcome;
+    return judgement.outcome && judgement.outcome->steps == steps &&
+           EndOf(*judgement.outcome) == EndAsSeen(phones, 0) &&
+           EndOf(*judgement.outcome) == EndAsSeen(phones, 1);
+}
+
 }  // namespace zq::duel

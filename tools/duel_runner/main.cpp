@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -147,9 +148,8 @@ private:
 
     void Judge(PhonePair& phones, Outcome& outcome) const {
         const Judgement judgement = Replay(content, phones.Relayed());
-        outcome.isJudgedAlike = judgement.outcome && judgement.outcome->steps == outcome.steps &&
-                                EndOf(*judgement.outcome) == EndAsSeen(phones, 0) &&
-                                EndOf(*judgement.outcome) == EndAsSeen(phones, 1);
+        outcome.isJudgedAlike = EndsAsPlayed(judgement, phones, outcome.steps,
+                                             std::ranges::count(outcome.results, "left") > 0);
         outcome.judgeSeconds = judgement.seconds;
         for (const std::string& error : judgement.errors) outcome.errors.push_back(error);
     }

@@ -131,10 +131,10 @@ void BattleBook::Leave(const std::string& id, int seat) {
     if (seated != seatedIn.end() && seated->second == id) seatedIn.erase(seated);
 }
 
-bool BattleBook::IsOver(const std::string& id) const {
+bool BattleBook::HasClaimed(const std::string& id, int seat) const {
     const std::lock_guard lock(mutex);
     const Battle* battle = Find(id);
-    return battle && (battle->seats[0].claim || battle->seats[1].claim);
+    return battle && battle->seats[seat].claim;
 }
 
 std::optional<std::string> BattleBook::BattleOf(const std::string& player) const {
@@ -232,24 +232,24 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
+    // A win that waits for this result, which came without a wait of its own, need wait no more.
+    if (wake) wake();
     // Once both results are settled, nobody will ask the judge about the battle.
     if (other.isSettled) Unrecord(*battle);
     if (!claim.IsWin()) return {true};
     if (mine.isDropped) return {false, "the room dropped this player from the battle"};
+    const bool isReplayed = battle->verdict == Verdict::kKnown;
+    const std::array<int, 2>& lost = battle->outcome.towersLost;
+    if (isReplayed && (lost[seat] != claim.lost || lost[1 - seat] != claim.destroyed))
+        return {false, "the replay of this battle ended otherwise"};
+    // A win paid before this result came is the battle's only one, whatever came after it.
+    if (other.isPaidWin && *other.claim != claim.Mirrored())
+        return {false, "the other player's win of this battle was already paid"};
     // A dropped player's word counts for nothing.
-    if (!other.claim || other.isDropped || *other.claim == claim.Mirrored()) {
+    if (isReplayed || !other.claim || other.isDropped || *other.claim == claim.Mirrored()) {
         mine.isPaidWin = true;
         return {true};
     }
-    if (battle->verdict == Verdict::kKnown) {
-        const std::array<int, 2>& lost = battle->outcome.towersLost;
-        if (lost[seat] == claim.lost && lost[1 - seat] == claim.destroyed) {
-            mine.isPaidWin = true;
-            return {true};
-        }
-        return {false, "the replay of this battle ended otherwise"};
-    }
-    if (other.isPaidWin) return {false, "the other player's win of this battle was already paid"};
     if (other.claim->IsWin())
         return {false, "both players claimed this battle, and it could not be replayed"};
     return {false, "the other player's result disagrees, and the battle could not be replayed"};

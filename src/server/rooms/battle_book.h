@@ -72,8 +72,8 @@ public:
     void Drop(const std::string& battle, int seat);
     /// The seat's player has left the room, and sits in the battle no longer.
     void Leave(const std::string& battle, int seat);
-    /// Whether a player has reported a result of the battle.
-    bool IsOver(const std::string& battle) const;
+    /// Whether the seat's player has reported a result of the battle.
+    bool HasClaimed(const std::string& battle, int seat) const;
 
     // What the back-end asks.
     /// The room battle in which the player sits now, if any.

@@ -261,11 +261,13 @@ private:
     bool IsOutOfPatience(const Room& room, const Seat& seat) const {
         if (now - seat.heardAt > kPatienceMs) return true;
         if (now - seat.clockMovedAt <= kPatienceMs) return false;
-        // A clock that stands still ahead of the other's is waiting for it, as it should.
-        const bool isBehind = std::ranges::any_of(
-            room.seats, [&](const auto& other) { return other->clock > seat.clock; });
-        // After a result, both clocks have stopped for good.
-        return isBehind && !(battles && battles->IsOver(room.battle));
+        // A clock that stands still ahead of the other's is waiting for it, as it should; one
+        // behind a player who has reported the result has stopped with that player's battle. Its
+        // own result stops nothing: a player who claims one cannot so hold the other's battle.
+        return std::ranges::any_of(room.seats, [&](const auto& other) {
+            return other->clock > seat.clock &&
+                   !(battles && battles->HasClaimed(room.battle, room.BattleSeat(*other)));
+        });
     }
 
     /// Takes the seat out of its room, and tells the others why.

@@ -8,6 +8,7 @@
 #include "game/units/battlefield.h"
 #include "platform/headless/simulated_server.h"
 #include "tests/support/test_app.h"
+#include "tools/duel/judgement.h"
 #include "tools/duel/message_fuzzer.h"
 
 namespace zq::duel {
@@ -180,7 +181,8 @@ TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
 // A phone that answers but whose clock reports stop would hold the other still for good.
 TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-        const Outcome outcome = Duel(test::GameContent(), seed, {.mutesClock = true}).Play();
+        Duel duel(test::GameContent(), seed, {.mutesClock = true});
+        const Outcome outcome = duel.Play();
         SCOPED_TRACE(seed);
         EXPECT_EQ(outcome.difference, "");
         EXPECT_GT(outcome.leaveStep, 0);
@@ -188,6 +190,9 @@ TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
         EXPECT_EQ(outcome.results[left], "left");
         EXPECT_THAT(outcome.results[1 - left], testing::AnyOf("win", "loss", "draw"));
         EXPECT_LT(outcome.waited[1 - left], 25);
+        // Nobody relays what the stayer played against after the drop, so the judge tells nothing.
+        const Judgement judgement = Replay(test::GameContent(), duel.Phones().Relayed());
+        EXPECT_TRUE(EndsAsPlayed(judgement, duel.Phones(), outcome.steps, true));
     }
 }
 
