@@ -132,8 +132,8 @@ TEST_F(BattleResults, TwoClaimsOfARoomBattleAreBothPaidOnlyWhenBothCanBeTrue) {
     } cases[] = {
         {"a win and its loss", 3, 0, 0, 3, true, true},
         {"one draw", 1, 1, 1, 1, true, true},
-        {"two wins", 3, 0, 3, 0, true, false},
-        {"a win, then a loss of another score", 3, 1, 0, 3, true, true},
+        {"two wins", 3, 0, 3, 0, false, false},
+        {"a win, then a loss of another score", 3, 1, 0, 3, false, true},
         {"a loss, then a win of another score", 0, 3, 3, 1, true, false},
     };
     for (const auto& row : cases) {
@@ -141,11 +141,24 @@ TEST_F(BattleResults, TwoClaimsOfARoomBattleAreBothPaidOnlyWhenBothCanBeTrue) {
         EXPECT_THAT(a.battle, testing::StartsWith("r"));
         EXPECT_EQ(a.battle, b.battle);
         now += 200 * kSecond;
-        // Without a judge, and answered as they come, two wins that disagree are not both paid.
-        const Json first = Report(a, row.aDestroyed, row.aLost);
-        const Json second = Report(b, row.bDestroyed, row.bLost);
-        EXPECT_EQ(first.value("isSuccess", false), row.aPaid) << row.what << ": " << first;
-        EXPECT_EQ(second.value("isSuccess", false), row.bPaid) << row.what << ": " << second;
+        // Without a judge, a win waits for the other's result, and two that disagree are not paid.
+        BackendWorker worker(backend);
+        std::promise<Json> first, second;
+        const auto submit = [&](const Phone& who, int destroyed, int lost,
+                                std::promise<Json>& into) {
+            const char* key = destroyed >= lost ? "WinGame" : "LoseGame";
+            worker.Submit(
+                {std::string(path::kEvent) + key, who.token, Claim(who, destroyed, lost).dump()},
+                [&into](const Response& answer) {
+                    into.set_value(Json::parse(answer.body)["scriptData"]);
+                });
+        };
+        submit(a, row.aDestroyed, row.aLost, first);
+        submit(b, row.bDestroyed, row.bLost, second);
+        const Json aAnswer = first.get_future().get();
+        const Json bAnswer = second.get_future().get();
+        EXPECT_EQ(aAnswer.value("isSuccess", false), row.aPaid) << row.what << ": " << aAnswer;
+        EXPECT_EQ(bAnswer.value("isSuccess", false), row.bPaid) << row.what << ": " << bAnswer;
     }
 }
 
@@ -219,23 +232,47 @@ public:
     JudgedOutcome Judge(const RelayedBattle&) override { return {true, {3, 0}}; }
 };
 
-TEST_F(BattleResults, AWinPaidBeforeTheOtherClaimedIsTheBattlesOnlyWin) {
-    battles->SetJudge(std::make_shared<SeatOneWon>());
-    for (const bool isDropped : {false, true}) {
-        auto [a, b] = RoomBattle();
-        now += 200 * kSecond;
-        // The other phone is still playing, or has gone silent, when the first win comes.
-        battles->Arrive(a.battle, a.id, {3, 0});
-        now += BattleBook::kOtherClaimMs;
-        EXPECT_TRUE(Report(a, 3, 0).value("isSuccess", false));
-        if (isDropped) battles->Drop(a.battle, 0);
+/// Says that seat 0 won 3-0.
+class SeatZeroWon final : public BattleJudge {
+public:
+    JudgedOutcome Judge(const RelayedBattle&) override { return {true, {0, 3}}; }
+};
+
+TEST_F(BattleResults, AWinWhileTheOtherPlaysOnStandsOnlyOnAReplayAndIsThenTheBattlesOnlyWin) {
+    const auto claim = [&](const Phone& who) {
         BackendWorker worker(backend);
         std::promise<Json> answer;
-        worker.Submit({std::string(path::kEvent) + "WinGame", b.token, Claim(b, 3, 0).dump()},
+        worker.Submit({std::string(path::kEvent) + "WinGame", who.token, Claim(who, 3, 0).dump()},
                       [&answer](const Response& response) {
                           answer.set_value(Json::parse(response.body)["scriptData"]);
                       });
-        EXPECT_THAT(answer.get_future().get().value("failReason", ""), HasSubstr("already paid"))
+        return answer.get_future().get();
+    };
+    {
+        // Nobody can replay it, and the other phone says nothing: a forger's early claim.
+        auto [a, b] = RoomBattle();
+        now += 200 * kSecond;
+        battles->Arrive(a.battle, a.id, {3, 0});
+        now += BattleBook::kOtherClaimMs;
+        EXPECT_THAT(Report(a, 3, 0).value("failReason", ""), HasSubstr("still in this battle"));
+    }
+    {
+        // The replay says that the other won.
+        battles->SetJudge(std::make_shared<SeatOneWon>());
+        auto [a, b] = RoomBattle();
+        now += 200 * kSecond;
+        EXPECT_THAT(claim(a).value("failReason", ""), HasSubstr("ended otherwise"));
+        EXPECT_TRUE(claim(b).value("isSuccess", false));
+    }
+    for (const bool isDropped : {false, true}) {
+        // The replay confirms the first win, which stays the only one.
+        battles->SetJudge(std::make_shared<SeatZeroWon>());
+        auto [a, b] = RoomBattle();
+        now += 200 * kSecond;
+        EXPECT_TRUE(claim(a).value("isSuccess", false));
+        if (isDropped) battles->Drop(a.battle, 0);
+        battles->SetJudge(std::make_shared<SeatOneWon>());
+        EXPECT_FALSE(claim(b).value("isSuccess", false))
             << (isDropped ? "after a drop" : "after a replay that the other won");
     }
 }

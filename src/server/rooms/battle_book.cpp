@@ -159,6 +159,10 @@ std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::stri
         (claim.IsWin() || (other.claim->IsWin() && !other.isSettled))) {
         AskJudge(id, *battle);
     }
+    // A win while the other player still plays on, or says nothing, stands only on a replay.
+    if (claim.IsWin() && !other.claim && other.isSeated && !other.isDropped && !mine.isDropped) {
+        AskJudge(id, *battle);
+    }
     if (IsSettleable(*battle, seat)) return std::nullopt;
     return battle->verdict == Verdict::kAsked ? kJudgeMs : kOtherClaimMs;
 }
@@ -174,13 +178,25 @@ bool BattleBook::IsSettleable(const Battle& battle, int seat) const {
     const Seat& mine = battle.seats[seat];
     const Seat& other = battle.seats[1 - seat];
     if (!mine.claim || !mine.claim->IsWin() || mine.isDropped) return true;
+    if (other.claim && *other.claim == mine.claim->Mirrored()) return true;
+    if (other.isDropped || !other.isSeated) return true;
     if (battle.verdict == Verdict::kAsked) return clock() - battle.askedAt >= kJudgeMs;
-    if (other.claim || other.isDropped || !other.isSeated) return true;
+    if (battle.verdict == Verdict::kKnown || other.claim) return true;
     return clock() - mine.claimedAt >= kOtherClaimMs;
 }
 
+bool BattleBook::HasLoneWinWaiting(const Battle& battle) {
+    for (int seat = 0; seat < 2; ++seat) {
+        const Seat& mine = battle.seats[seat];
+        const Seat& other = battle.seats[1 - seat];
+        if (mine.claim && mine.claim->IsWin() && !mine.isSettled && !other.claim) return true;
+    }
+    return false;
+}
+
 void BattleBook::AskJudge(const std::string& id, Battle& battle) {
-    if (battle.verdict != Verdict::kNone) return;
+    // A replay that failed may succeed on the longer log of a later claim.
+    if (battle.verdict == Verdict::kAsked || battle.verdict == Verdict::kKnown) return;
     if (!judge || battle.isCut) {
         battle.verdict = Verdict::kFailed;
         return;
@@ -215,6 +231,14 @@ void BattleBook::Judge() {
         if (!judged || judged->verdict != Verdict::kAsked) continue;
         // An answer later than the claims waited counts no more than none.
         const bool isInTime = clock() - judged->askedAt < kJudgeMs;
+        // A win that came before the other phone's relayed calls reached the battle's end is
+        // replayed again a little later, while it waits.
+        if (!outcome.known && isInTime && HasLoneWinWaiting(*judged)) {
+            judgeWork.wait_for(lock, kJudgeRetry, [this] { return isStopping; });
+            if (isStopping) return;
+            toJudge.push_back(id);
+            continue;
+        }
         judged->verdict = outcome.known && isInTime ? Verdict::kKnown : Verdict::kFailed;
         judged->outcome = outcome;
         if (wake) wake();
@@ -246,9 +270,19 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (other.isPaidWin && *other.claim != claim.Mirrored())
         return {false, "the other player's win of this battle was already paid"};
     // A dropped player's word counts for nothing.
-    if (isReplayed || !other.claim || other.isDropped || *other.claim == claim.Mirrored()) {
+    if (isReplayed || other.isDropped || (other.claim && *other.claim == claim.Mirrored())) {
         mine.isPaidWin = true;
         return {true};
+    }
+    // One who left the room with no result that stands cannot dispute the battle's end.
+    const bool isOtherRefused = other.claim && other.isSettled && !other.isPaidWin;
+    if (!other.isSeated && (!other.claim || isOtherRefused)) {
+        mine.isPaidWin = true;
+        return {true};
+    }
+    if (!other.claim) {
+        return {false,
+                "the other player is still in this battle, and no replay confirmed this win"};
     }
     if (other.claim->IsWin())
         return {false, "both players claimed this battle, and it could not be replayed"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -48,6 +49,8 @@ public:
     static constexpr int64_t kOtherClaimMs = 5'000;
     /// How long the judge may take over one battle.
     static constexpr int64_t kJudgeMs = 10'000;
+    /// Between two replays of a win whose other player has not reached the battle's end yet.
+    static constexpr std::chrono::milliseconds kJudgeRetry{1'000};
     /// Beyond this a battle's relayed calls are no longer kept, and it cannot be judged.
     static constexpr size_t kMostCallBytes = 1024 * 1024;
     /// Beyond this in all battles together, no battle keeps more calls.
@@ -125,6 +128,7 @@ private:
     const Battle* Find(const std::string& battle) const;
     static int SeatOf(const Battle& battle, const std::string& player);
     bool IsSettleable(const Battle& battle, int seat) const;
+    static bool HasLoneWinWaiting(const Battle& battle);
     void AskJudge(const std::string& id, Battle& battle);
     void Judge();
 
