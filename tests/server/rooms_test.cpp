@@ -210,6 +210,11 @@ TEST(RoomHub, ASeatOutlivesItsConnectionAndARejoinResendsExactlyWhatWasMissed) {
                 ElementsAre(HasSubstr(R"("heard":2)"), HasSubstr("one"), HasSubstr("two")));
     back.Call("others", "again");
     EXPECT_THAT(battle.host.Heard(), ElementsAre(HasSubstr("again")));
+    // A phone that missed nothing takes its seat back and is sent nothing more.
+    battle.hub.Disconnect(back.id);
+    Guest after(battle.hub, "in", battle.guest.player);
+    after.Say(R"({"op":"rejoin","received":3})");
+    EXPECT_THAT(after.Heard(), ElementsAre(HasSubstr(R"("op":"rejoined")")));
     EXPECT_EQ(battle.book.Relayed(id)->calls.size(), 5u);
 
     Guest stranger(battle.hub);
@@ -223,15 +228,22 @@ TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
         const char* what;
         float hostClock, guestClock;
         bool isGuestHeard;
+        bool isOver;
         bool isGuestDropped;
     } cases[] = {
-        {"silent", 10, 10, false, true},
-        {"answering, with its clock stuck behind", 10, 0, true, true},
-        {"waiting ahead for the other", 5, 10, true, false},
-        {"keeping up", 10, 10, true, false},
+        {"silent", 10, 10, false, false, true},
+        {"answering, with its clock stuck behind", 10, 0, true, false, true},
+        {"waiting ahead for the other", 5, 10, true, false, false},
+        {"keeping up", 10, 10, true, false, false},
+        {"answering, with its clock stopped behind after a result", 10, 0, true, true, false},
+        {"silent after a result", 10, 0, false, true, true},
     };
     for (const auto& row : cases) {
         Battle battle;
+        if (row.isOver) {
+            const std::string id = battle.book.BattleOf(battle.host.player).value();
+            battle.book.Arrive(id, battle.host.player, {3, 0});
+        }
         for (int64_t at = 0; at <= 2 * kLimit; at += 1000) {
             battle.At(at);
             const float share = float(at) / float(kLimit);
