@@ -210,6 +210,11 @@ TEST(RoomHub, ASeatOutlivesItsConnectionAndARejoinResendsExactlyWhatWasMissed) {
                 ElementsAre(HasSubstr(R"("heard":2)"), HasSubstr("one"), HasSubstr("two")));
     back.Call("others", "again");
     EXPECT_THAT(battle.host.Heard(), ElementsAre(HasSubstr("again")));
+    // A phone that missed nothing takes its seat back and is sent nothing more.
+    battle.hub.Disconnect(back.id);
+    Guest after(battle.hub, "in", battle.guest.player);
+    after.Say(R"({"op":"rejoin","received":3})");
+    EXPECT_THAT(after.Heard(), ElementsAre(HasSubstr(R"("op":"rejoined")")));
     EXPECT_EQ(battle.book.Relayed(id)->calls.size(), 5u);
 
     Guest stranger(battle.hub);
@@ -233,6 +238,7 @@ TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
         {"stuck behind one who reported the result", 10, 0, true, 0, false},
         {"waiting ahead for the other", 5, 10, true, -1, false},
         {"keeping up", 10, 10, true, -1, false},
+        {"silent after the other's result", 10, 0, false, 0, true},
     };
     for (const auto& row : cases) {
         Battle battle;

@@ -168,16 +168,23 @@ Juggling:
         EXPECT_THAT(std::vector(lines.begin() + long(before), lines.end()),
                     testing::Each(testing::Not(HasSubstr("step"))));
         EXPECT_GT(asked, framesPerSecond / 2);
-        // The second that was held is made up over the next ones, at most as fast again.
+        const auto stepsOfFrame = [&](Micros frame) {
+            const std::size_t lines = Diary::instance()->Peek().size();
+            phone.RunFrame(frame);
+            return std::ranges::count_if(
+                Diary::instance()->Peek() | std::views::drop(lines),
+                [](const std::string& line) { return line.ends_with(" step"); });
+        };
+        // A slow frame right after the hold makes up at most a tenth of a second besides its own.
+        EXPECT_LE(stepsOfFrame(kMicrosPerSecond),
+                  (kMicrosPerSecond + 100'000) / Time::kFixedStep + 1);
+        // The rest of the second that was held is made up over the next ones, at most as fast
+        // again.
         for (const Micros end =
                  phone.app.GetPlatform().Get<Clock>().Monotonic() + 2 * kMicrosPerSecond;
              phone.app.GetPlatform().Get<Clock>().Monotonic() < end;) {
-            const std::size_t lines = Diary::instance()->Peek().size();
-            phone.RunFrame();
-            const auto ran = std::ranges::count_if(
-                Diary::instance()->Peek() | std::views::drop(lines),
-                [](const std::string& line) { return line.ends_with(" step"); });
-            EXPECT_LE(ran, 2 * (kMicrosPerSecond / framesPerSecond) / Time::kFixedStep + 2);
+            EXPECT_LE(stepsOfFrame(phone.framePeriod),
+                      2 * (kMicrosPerSecond / framesPerSecond) / Time::kFixedStep + 2);
         }
         EXPECT_EQ(phone.app.HeldBack(), 0);
         return Diary::Take();

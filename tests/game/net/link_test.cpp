@@ -402,6 +402,31 @@ TEST(Waiting, AClockReportThatMakesNoSenseIsDroppedWithOneLine) {
     EXPECT_EQ(LinesWith(phone, "Dropped a clock report"), before);
 }
 
+// Reports that are lost while a promise stands still would leave both phones waiting for each
+// other until the room drops one; the promise is told again within a second.
+TEST(Waiting, APromiseThatStandsStillIsToldAgainSoALostReportCostsAMomentOnly) {
+    Phones phones({.roundTrip = 100});
+    phones.PlayTo(12);
+    const auto waiting = [&](int index) {
+        return phones[index].Ask(match::ArmyTimeManager::instance)->IsWaiting();
+    };
+    bool isLosing = true;
+    phones.Server().dropCall = [&](std::uint64_t phone, const online::RemoteCall& call) {
+        const int* opCode = call.Argument<int>(0);
+        return isLosing && phone == 3 && opCode && *opCode == int(MatchClock);
+    };
+    phones.RunFor(4);
+    ASSERT_TRUE(waiting(0));
+    ASSERT_TRUE(waiting(1)) << "the second phone's promise stands still";
+    isLosing = false;
+    const float clock = Phones::ClockOf(phones[0]);
+
+    phones.RunFor(1.6f);
+    EXPECT_FALSE(waiting(0));
+    EXPECT_FALSE(waiting(1));
+    EXPECT_GT(Phones::ClockOf(phones[0]), clock + 0.3f);
+}
+
 // Only the room decides that a player has gone. A phone that it hears nothing of is dropped once
 // the room's patience runs out, and then the other plays on, told; the dropped one says why.
 TEST(Waiting, UntilTheRoomDropsAPhoneThatItHearsNothingOf) {
