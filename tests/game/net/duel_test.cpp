@@ -186,6 +186,10 @@ TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
         EXPECT_EQ(outcome.results[left], "left");
         EXPECT_THAT(outcome.results[1 - left], testing::AnyOf("win", "loss", "draw"));
         EXPECT_LT(outcome.waited[1 - left], 25);
+        // The dropped phone stood still until it knew, and lost all that time.
+        for (int phone = 0; phone < 2; ++phone) {
+            EXPECT_LE(outcome.waited[phone], outcome.lost[phone] + 0.1f) << "phone " << phone;
+        }
     }
 }
 
