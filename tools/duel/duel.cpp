@@ -44,11 +44,16 @@ bool Duel::RunFrame() {
     const int index = phones.RunFrame();
     if (!sides[index].isWatched) Watch(index);
     // A battle that ends without its seat ends between steps.
+    // Its clock stood still since its last step, and what real time has run since is lost.
     if (sides[index].isWatched && !sides[index].isOver) {
-        sides[index].isOver = phones[index].Ask([] {
+        const auto [isOver, clock] = phones[index].Ask([] {
             const GameOverManager* referee = GameOverManager::instance();
-            return referee && referee->IsGameOver();
+            const ArmyTimeManager* time = ArmyTimeManager::instance();
+            return std::pair(referee && referee->IsGameOver(),
+                             time ? time->GetTimeSinceLevelLoad().ToFloat() : 0.0f);
         });
+        sides[index].isOver = isOver;
+        if (isOver) sides[index].endedAt = phones.Now() - ToMicros(clock);
     }
     if (sides[index].isWatched) NoteLeap(index);
     sides[index].player.Act();

@@ -193,6 +193,10 @@ TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
         // Nobody relays what the stayer played against after the drop, so the judge tells nothing.
         const Judgement judgement = Replay(test::GameContent(), duel.Phones().Relayed());
         EXPECT_TRUE(EndsAsPlayed(judgement, duel.Phones(), outcome.steps, true));
+        // The dropped phone stood still until it knew, and lost all that time.
+        for (int phone = 0; phone < 2; ++phone) {
+            EXPECT_LE(outcome.waited[phone], outcome.lost[phone] + 0.1f) << "phone " << phone;
+        }
     }
 }
 
