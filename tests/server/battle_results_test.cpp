@@ -6,6 +6,7 @@
 #include <atomic>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "server/backend/backend_worker.h"
 #include "server/backend/model/store.h"
@@ -275,6 +276,49 @@ TEST_F(BattleResults, AWinWhileTheOtherPlaysOnStandsOnlyOnAReplayAndIsThenTheBat
         EXPECT_FALSE(claim(b).value("isSuccess", false))
             << (isDropped ? "after a drop" : "after a replay that the other won");
     }
+}
+
+/// Tells nothing of a log that does not hold the battle's second call, its end; and holds its first
+/// replay until it is let go.
+class GatedJudge final : public BattleJudge {
+public:
+    JudgedOutcome Judge(const RelayedBattle& battle) override {
+        if (!isHeld.exchange(true)) {
+            started.set_value();
+            letGo.get_future().wait();
+        }
+        if (battle.calls.size() < 2) return {};
+        return {true, {3, 0}};
+    }
+    std::atomic<bool> isHeld = false;
+    std::promise<void> started;
+    std::promise<void> letGo;
+};
+
+TEST_F(BattleResults, AWinThatCameDuringTheReplayOfAnEarlierClaimIsReplayedOnTheLongerLog) {
+    const auto judge = std::make_shared<GatedJudge>();
+    battles->SetJudge(judge);
+    auto [a, b] = RoomBattle();
+    battles->Record(a.battle, 0, "ReceiveDataFromOpponent", R"([{"i":202}])");
+    now += 170 * kSecond;
+    // A forger's claim a few seconds before the end, replayed on a log that does not reach it.
+    battles->Arrive(a.battle, a.id, {3, 0});
+    judge->started.get_future().wait();
+    battles->Record(a.battle, 1, "ReceiveDataFromOpponent", R"([{"i":202}])");
+    now += 5 * kSecond;
+
+    BackendWorker worker(backend);
+    std::promise<Json> answer;
+    worker.Submit({std::string(path::kEvent) + "WinGame", b.token, Claim(b, 3, 0).dump()},
+                  [&answer](const Response& response) {
+                      answer.set_value(Json::parse(response.body)["scriptData"]);
+                  });
+    for (int tries = 0; tries < 1000 && !battles->HasClaimed(b.battle, 1); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    judge->letGo.set_value();
+    const Json won = answer.get_future().get();
+    EXPECT_TRUE(won.value("isSuccess", false)) << won;
 }
 
 }  // namespace

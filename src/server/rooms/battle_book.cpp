@@ -195,8 +195,14 @@ bool BattleBook::HasLoneWinWaiting(const Battle& battle) {
 }
 
 void BattleBook::AskJudge(const std::string& id, Battle& battle) {
-    // A replay that failed may succeed on the longer log of a later claim.
-    if (battle.verdict == Verdict::kAsked || battle.verdict == Verdict::kKnown) return;
+    // A replay that failed may succeed on the longer log of a later claim, which waits as long as
+    // the first did.
+    if (battle.verdict == Verdict::kKnown) return;
+    if (battle.verdict == Verdict::kAsked) {
+        battle.askedAt = clock();
+        battle.isAskedAgain = true;
+        return;
+    }
     if (!judge || battle.isCut) {
         battle.verdict = Verdict::kFailed;
         return;
@@ -214,8 +220,9 @@ void BattleBook::Judge() {
         if (isStopping) return;
         const std::string id = toJudge.front();
         toJudge.pop_front();
-        const Battle* battle = Find(id);
+        Battle* battle = Find(id);
         if (!battle) continue;
+        battle->isAskedAgain = false;
         RelayedBattle relayed{
             {battle->seats[0].player, battle->seats[1].player}, battle->beganAt, battle->calls};
         const std::shared_ptr<BattleJudge> asked = judge;
@@ -236,6 +243,11 @@ void BattleBook::Judge() {
         if (!outcome.known && isInTime && HasLoneWinWaiting(*judged)) {
             judgeWork.wait_for(lock, kJudgeRetry, [this] { return isStopping; });
             if (isStopping) return;
+            toJudge.push_back(id);
+            continue;
+        }
+        // A claim that came during the replay is judged on the log as it stood when it came.
+        if (!outcome.known && isInTime && judged->isAskedAgain) {
             toJudge.push_back(id);
             continue;
         }

@@ -118,6 +118,8 @@ private:
         bool isCut = false;
         Verdict verdict = Verdict::kNone;
         int64_t askedAt = 0;
+        /// A claim came while the judge replayed an earlier log of the battle.
+        bool isAskedAgain = false;
         JudgedOutcome outcome;
     };
 

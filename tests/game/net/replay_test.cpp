@@ -2,13 +2,17 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+#include <map>
 #include <sstream>
 
 #include "apps/server/replay_judge.h"
+#include "engine/json/json.h"
 #include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
 #include "game/units/army/unit_balance.h"
 #include "platform/headless/simulated_server.h"
+#include "server/backend/backend_worker.h"
 #include "tests/support/test_app.h"
 #include "tools/duel/duel.h"
 #include "tools/duel/judgement.h"
@@ -243,6 +247,115 @@ TEST(Judge, GivesUpOnABattleBeyondItsLimits) {
     };
     for (const auto& [what, limits] : tight) {
         EXPECT_FALSE(Replay(ShortBattle().relayed, limits).outcome) << what;
+    }
+}
+
+/// What the back-end answered: its script data, where it has some.
+using Answer = std::future<Json>;
+
+/// Sends a request as the server's own front does, through the worker that makes a win wait.
+Answer Send(server::BackendWorker& worker, server::Request request) {
+    auto answer = std::make_shared<std::promise<Json>>();
+    Answer future = answer->get_future();
+    worker.Submit(std::move(request), [answer](const server::Response& response) {
+        const Json parsed = Json::Parse(response.body).value_or(Json());
+        answer->set_value(parsed["scriptData"].IsNull() ? parsed : parsed["scriptData"]);
+    });
+    return future;
+}
+
+server::Request WinClaim(const std::string& token, const std::string& battle, int destroyed,
+                         int lost) {
+    Json body;
+    body.Set("destroyTowers", destroyed).Set("beDestroyedTowers", lost);
+    body.Set("remainingSeconds", 3).Set("warZone", 1).Set("battleId", battle);
+    return {std::string(server::path::kEvent) + "WinGame", token, body.ToString()};
+}
+
+/// Whether it was paid, or why not.
+std::string Verdict(const Json& answer) {
+    return answer["isSuccess"].As<bool>() ? "paid" : answer["failReason"].As<std::string>();
+}
+
+TEST(LongJudge, PaysARoomWinOnlyWhenTheReplayOfWhatTheRoomRelayedConfirmsIt) {
+    const struct {
+        const char* what;
+        /// Seconds after the stake at which the loser claims 3-0 while the battle goes on.
+        std::optional<float> forgesAt;
+        /// Whether the loser claims the win at the end; otherwise its phone never reports.
+        bool forgesAtEnd;
+        const char* forgersVerdict;
+    } cases[] = {
+        {"the loser's phone never reports", std::nullopt, false, ""},
+        {"the loser claims 3-0 at 30 s", 30, false, "no replay confirmed this win"},
+        {"both claim the win at the end", std::nullopt, true, "the replay of this battle ended"},
+    };
+    // The battle is the same in every row: the first tells who loses it.
+    std::string loser;
+    for (const auto& row : cases) {
+        Duel duel(test::GameContent(), 3);
+        headless::SimulatedServer& server = duel.Phones().Server();
+        server.checksResults = true;
+        server.Battles().SetJudge(
+            std::make_shared<server::ReplayJudge>(server::Settings{}, test::GameContent()));
+        server::BackendWorker worker(server.Backend());
+
+        // Battles by token, as the stakes answered; and the results that the phones sent.
+        std::map<std::string, std::string> staked;
+        std::map<std::string, std::string> players;
+        std::map<std::string, std::string> tokens;
+        std::optional<Micros> stakedAt;
+        std::map<std::string, server::Request> results;
+        server.intercept = [&](const server::Request& request) -> std::optional<server::Response> {
+            if (request.path.ends_with("Game")) {
+                results.emplace(request.path.substr(request.path.rfind('/') + 1), request);
+                return server::Response::Error(server::status::kFailed, "result", "held back");
+            }
+            const bool isLogin = request.path == server::path::kDeviceLogin;
+            if (!isLogin && !request.path.ends_with("BattleMedal")) return std::nullopt;
+            const server::Response answer = server.Backend().Handle(request);
+            const Json read = Json::Parse(answer.body).value_or(Json());
+            if (isLogin) {
+                players[read["token"].As<std::string>()] = read["userId"].As<std::string>();
+                tokens[read["userId"].As<std::string>()] = read["token"].As<std::string>();
+                return answer;
+            }
+            staked[request.token] = read["scriptData"]["battleId"].As<std::string>();
+            stakedAt = stakedAt.value_or(duel.Phones().Now());
+            return answer;
+        };
+        std::optional<Json> forged;
+        duel.afterFrame = [&] {
+            if (!row.forgesAt || forged || !stakedAt ||
+                duel.Phones().Now() < *stakedAt + Micros(*row.forgesAt * 1'000'000)) {
+                return;
+            }
+            const std::string& token = tokens[loser];
+            forged = Send(worker, WinClaim(token, staked[token], 3, 0)).get();
+        };
+        const Outcome outcome = duel.Play();
+        ASSERT_EQ(outcome.difference, "") << row.what;
+        ASSERT_TRUE(results.contains("WinGame") && results.contains("LoseGame")) << row.what;
+        const server::Request& win = results["WinGame"];
+        const server::Request& loss = results["LoseGame"];
+        if (loser.empty()) loser = players[loss.token];
+        ASSERT_EQ(players[loss.token], loser) << row.what;
+
+        ASSERT_EQ(forged.has_value(), row.forgesAt.has_value()) << row.what;
+        if (forged) {
+            EXPECT_THAT(Verdict(*forged), testing::HasSubstr(row.forgersVerdict));
+        }
+        if (row.forgesAtEnd) {
+            const Json lost = Json::Parse(loss.body).value_or(Json());
+            Answer forgery = Send(worker, WinClaim(loss.token, staked[loss.token],
+                                                   lost["beDestroyedTowers"].As<int>(),
+                                                   lost["destroyTowers"].As<int>()));
+            Answer honest = Send(worker, win);
+            EXPECT_EQ(Verdict(honest.get()), "paid") << row.what;
+            EXPECT_THAT(Verdict(forgery.get()), testing::HasSubstr(row.forgersVerdict)) << row.what;
+        } else {
+            EXPECT_EQ(Verdict(Send(worker, win).get()), "paid") << row.what;
+        }
     }
 }
 
