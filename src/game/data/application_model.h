@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/scene/component.h"
+#include "game/data/battle_records.h"
 #include "game/data/records.h"
 
 namespace zq::data {
@@ -85,6 +86,9 @@ public:
     int stake = 0;
     /// The back-end's name for that battle, which its result names.
     std::string battleId;
+    /// The seats of the room battle under way as the back-end recorded them, handed out by the
+    /// room; none against the built-in opponent or without a server.
+    std::optional<BattleRecords> battleRecords;
     /// From a request whose outcome is unknown until the model is the back-end's again; see
     /// `framework::BackendCatchUp`.
     bool isCatchingUp = false;
