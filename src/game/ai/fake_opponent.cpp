@@ -69,6 +69,8 @@ void FakeOpponent::StartFakeOpponentWhenGameAlreadyStart() {
 
 void FakeOpponent::StartGame() {
     if (std::exchange(hasStarted, true)) return;
+    // Its deck and energy are its own, not those of the player whose side it takes over.
+    match::GameManager::instance()->Inputs().NewPlayer(units::PlayerSide::player2);
     FakeCardManager& fakeCardManager = *GetComponent<FakeCardManager>();
     playerMedal = data::UserInfoData::medal();
     deployFakeArmyBase =
