@@ -335,7 +335,10 @@ void GameManager::Apply(const FixRealPositionInfo& fix, Decimal time) {
     if (fix.sender && (!mover || isBuilding || !isSendersOwn)) {
         return Log::Warning("Dropped a position fix: the opponent does not move {}", army->Name());
     }
-    if (fix.sender && !Inputs().IsMeasured(armyName, fix.shiftPosition, fix.timeAfterStart)) {
+    // Once the opponent has left, this phone measures the opponent's armies itself, and no longer
+    // what the fixes still on their way were measured against.
+    if (fix.sender && !ApplicationModel::instance()->isOpponentLeft &&
+        !Inputs().IsMeasured(armyName, fix.shiftPosition, fix.timeAfterStart)) {
         return Log::Warning("Dropped a position fix: it does not agree with where {} goes",
                             army->Name());
     }
