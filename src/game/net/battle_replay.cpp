@@ -169,6 +169,7 @@ bool BattleReplay::Prepare(const data::PrefabPropertyData& balance) {
     if (!master || !other) return false;
 
     BecomeMaster(*master);
+    ApplicationModel::instance()->battleRecords = records;
     units::ApplyUnitBalance(balance);
     ApplicationModel::instance()->SetupOpponentData(other->player, other->warZone);
     SceneLoader::Get().Load(kBattleScene);

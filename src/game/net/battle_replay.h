@@ -10,6 +10,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/platform.h"
 #include "engine/online/remote_call.h"
+#include "game/data/battle_records.h"
 #include "game/data/records.h"
 #include "game/match/opponent_link.h"
 #include "game/net/opponent_messages.h"
@@ -77,6 +78,8 @@ public:
 
     /// Called after every simulation step, for whoever watches.
     std::function<void()> afterStep;
+    /// The seats as the back-end recorded them, which bind both sides' cards; none without a room.
+    std::optional<data::BattleRecords> records;
 
 private:
     struct Input {
