@@ -28,6 +28,7 @@ constexpr int kMedals = 1500;
 constexpr int kWidestClockOffsetMilliseconds = 12 * 3600 * 1000;
 constexpr const char* kLobby = "duel";
 constexpr Micros kLongestMishaps = 1800 * kMicrosPerSecond;
+constexpr int kCheatLevel = 100;
 
 void Spawn(std::string_view name) { Instantiate(*GetContent().Find<Template>(name)); }
 
@@ -53,8 +54,16 @@ void MakePlayer(Phone& phone, data::UserInfo user, Random& random) {
     const int deck = GamePreferences::GetDeck();
     phone.general = model.GetGeneralCards().front().name;
     GamePreferences::SetDeckCard(deck, Card::Type::General, 0, phone.general);
+    const data::UserInfo& me = model.userInfo;
+    phone.record = {.name = me.name,
+                    .level = me.level,
+                    .medal = me.medal,
+                    .generalName = phone.general,
+                    .generalLevel = model.GetGeneralCards().front().level};
     for (int slot = 0; slot < GamePreferences::kArmySlots; ++slot) {
-        phone.deck.push_back(model.GetArmyCards().at(slot).name);
+        const Card& card = model.GetArmyCards().at(slot);
+        phone.deck.push_back(card.name);
+        phone.record.deck.push_back({card.name, card.level});
         GamePreferences::SetDeckCard(deck, Card::Type::Army, slot, phone.deck.back());
     }
 }
@@ -134,7 +143,12 @@ Phone::Phone(std::shared_ptr<const Content> content, const headless::HeadlessOpt
 
 PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
                      const Conditions& conditions)
-    : random(seed), server(headless::SimulatedServer::Make(seed)), master(random.Range(0, 2)) {
+    : random(seed),
+      server(headless::SimulatedServer::Make(seed)),
+      master(random.Range(0, 2)),
+      // Apart from the rest, so that a seed plays as it did before there were cheats.
+      cheater(Random(~seed * 6151).Range(0, 2)),
+      recordSeed(std::uint32_t(Random(~seed * 4099).Next())) {
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
     server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
         const Json sent = Json::Parse(message).value_or(Json());
@@ -177,6 +191,13 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
         user.name = index == 0 ? "Ada" : "Bert";
         phone.app.Run([&] {
             MakePlayer(phone, user, random);
+            if (conditions.hasCheater && conditions.cheat == Cheat::Profile && index == cheater) {
+                // It says so of itself in the profile that it sends.
+                data::ApplicationModel& model = *data::ApplicationModel::instance();
+                model.userInfo.level = kCheatLevel;
+                model.GetCardByName(phone.general)->level =
+                    kCheatLevel - data::ApplicationModel::kBattleLevelBonus;
+            }
             if (index != late) return;
             data::ApplicationModel::instance()->envConfig.gameStartTimeDelayMilliSeconds +=
                 conditions.startLag;
@@ -186,9 +207,16 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
 
 PhonePair::~PhonePair() = default;
 
+data::BattleRecords PhonePair::Records() {
+    return {.seed = recordSeed, .seats = {Master().record, Guest().record}};
+}
+
 void PhonePair::Meet() {
     RoomService& host = RoomsOf(Master());
     RoomService& guest = RoomsOf(Guest());
+    for (Phone* phone : {&Master(), &Guest()}) {
+        phone->app.Run([&] { data::ApplicationModel::instance()->battleRecords = Records(); });
+    }
     Connect(Master());
     Connect(Guest());
     RunUntil("a connection",

@@ -7,8 +7,10 @@
 
 #include "engine/core/random.h"
 #include "engine/scene/app.h"
+#include "game/data/battle_records.h"
 #include "game/net/battle_replay.h"
 #include "platform/headless/headless_platform.h"
+#include "tools/duel/cheater.h"
 
 namespace zq::duel {
 
@@ -31,6 +33,10 @@ struct Conditions {
     /// The players play as soon as they can, at the moments at which the phones most easily
     /// disagree (see `ScriptedPlayer`).
     bool isEager = false;
+    /// One phone, which the seed picks, is rebuilt to break this rule.
+    Cheat cheat = Cheat::None;
+    /// Whether a phone is rebuilt at all: `Cheat::None` then plays fairly in its way.
+    bool hasCheater = false;
 };
 
 /// A while in which something goes wrong, for one phone.
@@ -56,6 +62,8 @@ struct Phone {
     App app;
     std::vector<std::string> deck;
     std::string general;
+    /// As the back-end holds the player, whatever the phone says of itself.
+    data::SeatRecord record;
     Micros framePeriod = 0;
     Micros nextFrame = 0;
 };
@@ -88,6 +96,10 @@ public:
     Micros Now() const;
     /// Whether a hold or a stall, of either phone, has ended less than a second ago.
     bool HasJustHadMishap() const;
+    /// The phone that is rebuilt to cheat, if the conditions have one: the seed picks it.
+    int CheaterIndex() const { return cheater; }
+    /// The seats as the back-end recorded them, which the room hands both phones and the judge.
+    data::BattleRecords Records();
     /// Every call that the room has relayed between them so far, in the room's order.
     const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
 
@@ -98,6 +110,8 @@ private:
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;
+    int cheater;
+    std::uint32_t recordSeed;
     std::vector<net::RelayedCall> relayed;
 };
 

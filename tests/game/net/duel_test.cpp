@@ -214,6 +214,31 @@ TEST(LongDuel, LostClockReportsNeverStopABattleForGood) {
     }
 }
 
+// The honest phone refuses what the rebuilt one breaks, and the judge never sides with the cheat.
+TEST(LongDuel, APhoneRebuiltToBreakARuleIsRefusedAndTheJudgeSidesWithTheOther) {
+    for (const Cheat cheat : {Cheat::None, Cheat::Energy, Cheat::Level, Cheat::Card, Cheat::Hand,
+                              Cheat::Past, Cheat::Zone, Cheat::Fix}) {
+        SCOPED_TRACE(NameOf(cheat));
+        Duel duel(test::GameContent(), 40, {.cheat = cheat, .hasCheater = true});
+        const Outcome outcome = duel.Play();
+        ASSERT_TRUE(outcome.cheater);
+        const int honest = 1 - *outcome.cheater;
+        const auto refusals = std::ranges::count_if(outcome.firstWarnings, [&](const auto& line) {
+            return line.starts_with(fmt::format("{}: Dropped a", "ab"[honest])) ||
+                   line.starts_with(fmt::format("{}: Moved a deploy", "ab"[honest]));
+        });
+        EXPECT_EQ(refusals > 0, cheat != Cheat::None);
+        EXPECT_EQ(outcome.Agreed(), cheat == Cheat::None);
+
+        PhonePair& phones = duel.Phones();
+        const Judgement judgement =
+            Replay(test::GameContent(), phones.Relayed(), {}, {}, {}, phones.Records());
+        if (judgement.outcome || cheat == Cheat::None) {
+            EXPECT_TRUE(EndsAsPlayedOn(judgement, phones, honest, outcome.lastSteps[honest]));
+        }
+    }
+}
+
 TEST(LongDuel, ALostDeployIsReportedAsADifference) {
     const Outcome outcome = Duel(test::GameContent(), 3, {.losesFirstDeploy = true}).Play();
 
