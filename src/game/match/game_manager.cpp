@@ -39,18 +39,6 @@ constexpr Decimal kFixDelay = 1;
 constexpr float kOwnHalfFrom = -0.6f;
 constexpr float kDeepestOpenLane = -6;
 
-constexpr Vector3 kLargestShift{5, 5, 5};
-constexpr float kMostSecondsAhead = 30;
-
-/// False for a value that is not a number.
-bool IsWithin(Vector3 v, Vector3 limit) {
-    return std::abs(v.x) <= limit.x && std::abs(v.y) <= limit.y && std::abs(v.z) <= limit.z;
-}
-
-bool IsInMatch(float time, Decimal now) {
-    return time >= 0 && time <= now.ToFloat() + kMostSecondsAhead;
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(GameManager)
@@ -177,8 +165,9 @@ bool GameManager::IsOver() { return GameOverManager::instance()->IsGameOver(); }
 InputCheck& GameManager::Inputs() {
     if (!std::exchange(hasBegunInputs, true)) {
         const ApplicationModel& model = *ApplicationModel::instance();
+        const EnergyCostManager* energy = EnergyCostManager::instance();
         inputs.Begin(SidesInOrder().front(), model.battleRecords,
-                     EnergyCostManager::instance()->Rules(), model.isDebug);
+                     energy ? energy->Rules() : EnergyRules(), model.isDebug);
     }
     return inputs;
 }
@@ -297,8 +286,7 @@ void GameManager::AddFixRealPositionInfo(std::string_view armyName, Vector3 shif
 void GameManager::FixRelayed(PlayerSide sender, std::span<const FixPositionData> fixes) {
     if (IsOver()) return;
     for (const FixPositionData& fix : fixes) {
-        if (!IsWithin(fix.shiftPosition, kLargestShift) ||
-            !IsInMatch(fix.timeAfterStart, PresentTimeAfterStart())) {
+        if (!InputCheck::IsSound(fix, PresentTimeAfterStart())) {
             Log::Warning("Dropped a position fix of the opponent: its shift or time is absurd");
             continue;
         }

@@ -17,6 +17,7 @@ constexpr std::size_t kHandSize = 4;
 
 // What no honest phone comes near.
 constexpr Vector3 kFarthestDeploy{20, 20, 15};
+constexpr Vector3 kLargestShift{5, 5, 5};
 constexpr int kAbsurdLevel = 100;
 constexpr float kMostSecondsAhead = 30;
 
@@ -53,6 +54,10 @@ std::optional<data::Card> ArmyCard(const std::string& name) {
     const std::vector<data::Card> debugCards = data::GenerateAllCardForDebug();
     const auto found = std::ranges::find(debugCards, name, &data::Card::name);
     return found == debugCards.end() ? std::nullopt : std::optional(*found);
+}
+
+bool IsInMatch(float time, Decimal now) {
+    return time >= 0 && time <= now.ToFloat() + kMostSecondsAhead;
 }
 
 }  // namespace
@@ -106,11 +111,10 @@ std::optional<InputCheck::Ticket> InputCheck::Admit(PlayerSide sender,
                                                     std::string& fault) {
     const std::optional<data::Card> card = ArmyCard(deploy.cardName);
     const float time = deploy.timeAfterStart;
-    const bool isInMatch = time >= 0 && time <= now.ToFloat() + kMostSecondsAhead;
     fault = !card                                                         ? "it names no army card"
             : deploy.level < -kAbsurdLevel || deploy.level > kAbsurdLevel ? "its level is absurd"
             : !IsWithin(deploy.position, kFarthestDeploy) ? "it lies outside the field"
-            : !isInMatch                                  ? "its time lies outside the match"
+            : !IsInMatch(time, now)                       ? "its time lies outside the match"
             // Its sender had said that nothing of its would fall due before then.
             : promise && Decimal(time) < *promise ? "it falls due before its sender's promise"
                                                   : "";
@@ -131,6 +135,10 @@ std::optional<InputCheck::Ticket> InputCheck::Admit(PlayerSide sender,
     }
     seat.payments.push_back({Decimal(time), card->energyCosts});
     return Ticket{index, seat.payments.size() - 1};
+}
+
+bool InputCheck::IsSound(const FixPositionData& fix, Decimal now) {
+    return IsWithin(fix.shiftPosition, kLargestShift) && IsInMatch(fix.timeAfterStart, now);
 }
 
 bool InputCheck::CanHavePaid(const Ticket& ticket, Decimal firstInputTime, std::string& fault) {

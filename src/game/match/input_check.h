@@ -70,6 +70,8 @@ public:
     /// `now` is where the match stands by now on this phone.
     std::optional<Ticket> Admit(PlayerSide sender, const DeployArmyPayload& deploy,
                                 std::optional<Decimal> promise, Decimal now, std::string& fault);
+    /// When a fix comes in: whether its shift and time make sense at all.
+    static bool IsSound(const FixPositionData& fix, Decimal now);
     /// When the card falls due: whether its side can have paid for it. `firstInputTime` is when
     /// play, and the energy, began. One that cannot counts as never paid.
     bool CanHavePaid(const Ticket& ticket, Decimal firstInputTime, std::string& fault);

@@ -4,6 +4,8 @@
 
 #include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
+#include "game/match/game_card.h"
+#include "game/match/game_card_manager.h"
 #include "game/match/game_manager.h"
 #include "game/units/battlefield.h"
 #include "platform/headless/simulated_server.h"
@@ -145,8 +147,12 @@ TEST(Duel, ALineHeldFromTheStartStopsTheClockOneLeadAfterTheIntro) {
     duel.afterFrame = [&] {
         if (!hasPlayed && clock(player) >= Decimal(25, 1)) {
             hasPlayed = true;
+            // A card of its hand, as the other phone follows it.
             player.app.Run([&] {
-                match::GameManager::instance()->SendDeployArmyToOpponent(player.deck[0], 1,
+                match::GameCard& slot = *match::GameCardManager::instance()->Hand().front();
+                const data::Card card = slot.GetCard();
+                match::GameCardManager::instance()->RemoveCardFromPanel(slot);
+                match::GameManager::instance()->SendDeployArmyToOpponent(card.name, card.level,
                                                                          {-4, 0, 2});
             });
         }

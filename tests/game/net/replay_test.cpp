@@ -126,13 +126,13 @@ void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
 constexpr int kStepsToTimeUp = 180 * 25;
 
 TEST(Judge, ReplaysABattleAsBothPhonesSawIt) {
-    const Played played = Play(9);
+    const Played played = Play(17);
     // What this battle is here for: it runs to time-up, and both phones fix positions.
     ASSERT_GT(played.outcome.steps, kStepsToTimeUp);
     ASSERT_GT(CountOf(played.relayed, 0, net::OpponentOpCode::FixPosition), 0);
     ASSERT_GT(CountOf(played.relayed, 1, net::OpponentOpCode::FixPosition), 0);
 
-    ExpectReplayedAsPlayed(played, "seed 9");
+    ExpectReplayedAsPlayed(played, "seed 17");
 }
 
 TEST(LongJudge, ReplaysBattlesPlayedOnAnyNetwork) {
