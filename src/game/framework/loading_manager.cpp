@@ -175,10 +175,18 @@ void LoadingManager::OnUserData(const BackendAnswer& answer) {
 // The bar is drawn before the credit, so that the winnings fly in.
 void LoadingManager::ReturnFromBattle() {
     OnFinishAllLoading();
+    CreditMatchRewards();
+}
+
+void LoadingManager::CreditMatchRewards() {
     ApplicationModel& model = *ApplicationModel::Instance();
+    MainMenu* menu = FindInstance<MainMenu>();
+    // Before the return, the return credits them.
+    if (!menu) return;
+    menu->Redraw();
     model.AddCoin(std::exchange(model.rewardCoin, 0));
     model.AddGem(std::exchange(model.rewardGem, 0));
-    Menu().ShowGains();
+    menu->ShowGains();
 }
 
 void LoadingManager::OnFinishAllLoading() {
