@@ -99,7 +99,8 @@ void PhotonManager::Start() {
         OnOpponentLeft();
     });
     // Only the room decides that the opponent has gone. A link of this phone's that breaks is
-    // restored, and meanwhile the battle waits; a seat that the room took away ends the battle.
+    // restored, and meanwhile the battle waits; a seat that the room took away ends the battle,
+    // unless the opponent has gone before.
     rooms.seatLost.Subscribe(*this, &PhotonManager::OnSeatLost);
     // A second after game over the clock goes back to 0, but the last step stays the last.
     if (match::ArmyTimeManager* clock = match::ArmyTimeManager::instance()) {
@@ -114,8 +115,10 @@ void PhotonManager::Start() {
     }
 }
 
+// Once the opponent has gone the battle is this phone's alone, and its own link ends nothing: it
+// plays on, and reports its result to the back-end.
 void PhotonManager::OnSeatLost(online::SeatLoss why) {
-    if (!PlaysAnotherPhone()) return;
+    if (!PlaysAnotherPhone() || ApplicationModel::Instance()->isOpponentLeft) return;
     match::GameOverManager::instance()->EndWithoutSeat(why);
 }
 

@@ -498,6 +498,36 @@ TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
     }
 }
 
+// Once the room has said that the opponent has gone, the battle is the stayer's alone: an outage of
+// its own, past the room's patience or past the phone's tries to get back, ends nothing.
+TEST(OpponentLeaves, TheStayerPlaysOnThroughAnOutageOfItsOwn) {
+    for (const float seconds : {25.0f, 40.0f}) {
+        SCOPED_TRACE(seconds);
+        Phones phones;
+        phones.PlayTo(3);
+        Phone& stayer = phones.Guest();
+        phones.Master().app.Run([] { PhotonManager::instance()->LeaveRoom(); });
+        phones.RunFor(1);
+        ASSERT_TRUE(stayer.Ask(ApplicationModel::instance)->isOpponentLeft);
+
+        const int index = &stayer == &phones[0] ? 0 : 1;
+        const Micros end = phones.Now() + ToMicros(seconds);
+        phones.Server().hold = [=](std::uint64_t phone, bool, Micros arrival) {
+            return phone == std::uint64_t(2 + index) && arrival < end ? end : arrival;
+        };
+        const float clock = Phones::ClockOf(stayer);
+        phones.RunFor(seconds + 5);
+        EXPECT_GT(Phones::ClockOf(stayer), clock + seconds);
+        EXPECT_TRUE(stayer.Log().Contains("Lost the seat in the room"));
+        phones.RunUntil(
+            "the end", [&] { return stayer.Ask(match::GameOverManager::instance)->IsGameOver(); },
+            400);
+        phones.RunFor(3);
+        EXPECT_NE(stayer.Ask([] { return match::GameOverManager::instance()->ShownResult(); }),
+                  "left");
+    }
+}
+
 TEST(EmojiChat, WhatOnePlayerPicksShowsOnBothPhonesForAMoment) {
     Phones phones;
     phones.PlayTo(6);
