@@ -47,6 +47,15 @@ constexpr Decimal kMostPromiseLead{45, 1};
 
 RoomService& Rooms() { return GetDevice<RoomService>(); }
 
+/// Since the agreed start instant, in wall-clock milliseconds, less the time that the battle stood
+/// waiting for the other phone and has not made up: an opponent whose connection died early has
+/// held the battle still until the room dropped it.
+std::int64_t MillisecondsOfBattle(const ApplicationModel& model) {
+    const match::ArmyTimeManager* clock = match::ArmyTimeManager::instance();
+    const auto waited = clock ? std::int64_t(std::lround(clock->SecondsWaited() * 1000)) : 0;
+    return DateTimeUtil::GetTimeStamp() - model.startGameTime - waited;
+}
+
 bool PlaysAnotherPhone() {
     const ApplicationModel& model = *ApplicationModel::Instance();
     return !model.isFakeOpponent && !model.isDebug && !model.isReplay;
@@ -208,7 +217,7 @@ void PhotonManager::OnOpponentLeft() {
     // Whoever plays on, nobody else corrects the opponent's armies from now on.
     model.isOpponentLeft = true;
 
-    const bool isEarly = DateTimeUtil::GetTimeStamp() - model.startGameTime < kTakeoverMilliseconds;
+    const bool isEarly = MillisecondsOfBattle(model) < kTakeoverMilliseconds;
     if (isEarly) OnOpponentLeftEarly.Raise();
     if (!isEarly || model.userInfo.isTester) {
         match::GameMessageManager::instance()->ShowOpponentLeftMessage();

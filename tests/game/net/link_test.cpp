@@ -498,6 +498,32 @@ TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
     }
 }
 
+// The room drops an opponent whose connection has died once its patience runs out, and meanwhile
+// the battle stands still. So the takeover window counts the battle's own time, not the wait.
+TEST(OpponentLeaves, OneWhoseConnectionDiesEarlyIsReplacedByTheBuiltInOne) {
+    for (const int cut : {3000, 6000, 30'000}) {
+        SCOPED_TRACE(cut);
+        Phones phones({.cut = cut});
+        phones.EnterBattle();
+        std::array<int, 2> takeovers{};
+        for (int i = 0; i < 2; ++i) {
+            phones[i]
+                .Ask(PhotonManager::instance)
+                ->OnOpponentLeftEarly.Subscribe(phones[i].app, [&takeovers, i] { ++takeovers[i]; });
+        }
+        const auto isTold = [&](int i) {
+            return phones[i].Ask(ApplicationModel::instance)->isOpponentLeft;
+        };
+        phones.RunUntil(
+            "the notice", [&] { return isTold(0) || isTold(1); }, cut / 1000 + 40);
+        const int stayer = isTold(0) ? 0 : 1;
+        EXPECT_EQ(takeovers[stayer], cut < 10'000 ? 1 : 0);
+        EXPECT_EQ(Shown<Component>(phones[stayer], "OpponentLeftToast") != nullptr, cut >= 10'000);
+        phones.RunFor(5);
+        EXPECT_FALSE(phones[stayer].Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    }
+}
+
 // Once the room has said that the opponent has gone, the battle is the stayer's alone: an outage of
 // its own, past the room's patience or past the phone's tries to get back, ends nothing.
 TEST(OpponentLeaves, TheStayerPlaysOnThroughAnOutageOfItsOwn) {
