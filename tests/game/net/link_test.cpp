@@ -314,7 +314,10 @@ TEST(Waiting, GameOverEndsTheWaitAndTheResultPageComes) {
     ASSERT_TRUE(held.Ask(match::ArmyTimeManager::instance)->IsWaiting());
 
     held.app.Run([] { match::GameOverManager::instance()->GameOver(false); });
-    phones.RunFor(3);
+    // The time that the wait held is given up, not made up: the page comes 2 s after game over.
+    phones.RunFor(1.8f);
+    EXPECT_EQ(Shown<Component>(held, "ResultPage"), nullptr);
+    phones.RunFor(1.2f);
 
     EXPECT_FALSE(held.Ask(match::ArmyTimeManager::instance)->IsWaiting());
     EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
