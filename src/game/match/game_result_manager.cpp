@@ -40,6 +40,9 @@ BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
     const std::string& battle = data::ApplicationModel::instance()->battleId;
     if (!battle.empty()) request.Set("battleId", battle);
     if (!isLoss) request.Timeout(kWinTimeoutMilliseconds);
+    // A phone that played on alone through an outage may end its battle before it can reach the
+    // back-end: its result goes again until it is answered, and the back-end counts it once.
+    request.UntilAnswered();
     return request;
 }
 
