@@ -87,7 +87,7 @@ TEST(StartHandshake, BothPhonesPlayEachSeatAsTheBackEndRecordedIt) {
     data::ApplicationModel& liar = *phones[0].Ask(ApplicationModel::instance);
     const int level = liar.userInfo.level;
     liar.userInfo.level = 100;
-    liar.GetCardByName(phones[0].general)->level = 100;
+    liar.GetCardByName(phones[0].general)->level = 99;
     phones.EnterBattle();
 
     for (int i = 0; i < 2; ++i) {
