@@ -66,10 +66,9 @@ std::vector<float> TowersAtStart(Phone& phone, bool isMaster) {
     return phone.Ask([&] {
         const match::GameOverManager& referee = *match::GameOverManager::instance();
         std::vector<float> healths;
-        for (const auto side : isMaster ? std::array{units::PlayerSide::player1,
-                                                     units::PlayerSide::player2}
-                                        : std::array{units::PlayerSide::player2,
-                                                     units::PlayerSide::player1}) {
+        for (const auto side :
+             isMaster ? std::array{units::PlayerSide::player1, units::PlayerSide::player2}
+                      : std::array{units::PlayerSide::player2, units::PlayerSide::player1}) {
             for (int tower = 0; tower < 3; ++tower)
                 healths.push_back(referee.GetMainTowerHP(side, tower));
         }
