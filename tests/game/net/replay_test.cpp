@@ -35,19 +35,18 @@ struct Played {
     std::array<SeatsEnd, 2> ends;
 };
 
-/// `balance` as both phones had it from the back-end. `prepare` may change the first phone.
+/// `balance` as both phones had it from the back-end. `prepare` may change the first phone, and
+/// its back-end too unless the phone `lies`.
 Played Play(std::uint64_t seed, const Conditions& conditions = {},
             const data::PrefabPropertyData& balance = {},
-            const std::function<void(Phone&)>& prepare = {}) {
+            const std::function<void(Phone&)>& prepare = {}, bool lies = false) {
     Duel duel(test::GameContent(), seed, conditions);
     PhonePair& phones = duel.Phones();
     for (int index = 0; index < 2; ++index) {
         phones[index].Ask([&] { units::ApplyUnitBalance(balance); });
     }
-    if (prepare) {
-        prepare(phones[0]);
-        phones.StoreOnServer(0);
-    }
+    if (prepare) prepare(phones[0]);
+    if (prepare && !lies) phones.StoreOnServer(0);
     duel.keepsTraces = true;
     Played played{.outcome = duel.Play(), .relayed = phones.Relayed(), .records = phones.Records()};
     const std::string player = phones.Server().PlayerOf(2 * seed).userId;
@@ -182,6 +181,21 @@ TEST(LongJudge, ReplaysBattlesOfPlayersOfDifferentLevelsAndOfTesters) {
         });
         ExpectReplayedAsPlayed(played, fmt::format("seed {}", seed));
     }
+}
+
+TEST(LongJudge, APhoneThatClaimsHigherLevelsPlaysTheBattleOfItsRecordsEverywhere) {
+    const Played fair = Play(12);
+    const Played lying = Play(
+        12, {}, {},
+        [](Phone& phone) {
+            data::ApplicationModel& model = *phone.Ask(data::ApplicationModel::instance);
+            model.userInfo.level = 100;
+            model.GetCardByName(phone.general)->level = 99;
+        },
+        true);
+    ExpectReplayedAsPlayed(lying, "a lying phone");
+    EXPECT_EQ(lying.ends[0], fair.ends[0]);
+    EXPECT_EQ(lying.outcome.steps, fair.outcome.steps);
 }
 
 const Played& ShortBattle() {
