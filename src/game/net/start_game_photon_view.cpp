@@ -22,6 +22,8 @@ REGISTER_COMPONENT(StartGamePhotonView)
 void StartGamePhotonView::Start() {
     // The copy of the search before may have held the place when this one was made.
     Provide<StartGamePhotonView>(*this);
+    // A search's battle has the records of its own room, or none.
+    ApplicationModel::Instance()->battleRecords.reset();
     GetDevice<RoomService>().Listen(kEndpoint, *this,
                                     [this](const online::RemoteCall& call) { Receive(call); });
 }
