@@ -75,6 +75,10 @@ public:
     /// The network refers to it.
     PhonePair(PhonePair&&) = delete;
 
+    /// Gives the back-end a phone's player as the phone now holds them, a player's level, medals,
+    /// cards, deck and whether a house account. The pair does so when it makes them.
+    void StoreOnServer(int index);
+
     /// Logs both in, puts them in one room and begins the start handshake.
     void Meet();
     /// Meets, and runs until both show the battle scene.
@@ -98,9 +102,12 @@ public:
     std::optional<Micros> CutAt() const { return cutAt; }
     /// Every call that the room has relayed between them so far, in the room's order.
     const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+    /// The seats' records that the room handed out when the battle began, as a phone took them.
+    const std::optional<data::BattleRecords>& Records() const { return records; }
 
 private:
     Random random;
+    std::uint64_t seed;
     std::vector<Mishap> holds;
     std::vector<Mishap> stalls;
     /// In seconds of that phone's match clock.
@@ -111,6 +118,7 @@ private:
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;
     std::vector<net::RelayedCall> relayed;
+    std::optional<data::BattleRecords> records;
 };
 
 }  // namespace zq::duel
