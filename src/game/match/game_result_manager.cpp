@@ -40,9 +40,10 @@ BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
     // The back-end pays a result only for the battle that it saw.
     const std::string& battle = data::ApplicationModel::instance()->battleId;
     if (!battle.empty()) request.Set("battleId", battle);
-    // The back-end carries a result out once however often it hears it, so the phone waits for the
-    // answer past the time-out, and sends it again when the way breaks.
     if (!isLoss) request.Timeout(kWinTimeoutMilliseconds);
+    // The back-end counts a result once however often it hears it, so the phone waits for the
+    // answer past the time-out, and sends it again until it is answered: also when a phone that
+    // played on alone through an outage ends its battle before it can reach the back-end.
     request.UntilAnswered();
     return request;
 }

@@ -81,6 +81,25 @@ TEST_F(Ending, APlayerWhoKeepsPlayingCardsFellsTheCentreTowerAndIsRewarded) {
     EXPECT_TRUE(phone.RunUntil([&] { return phone.app.Scenes().ActiveName() == "Main"; }, 1));
 }
 
+// A result is reported whenever the back-end can be reached: one that finds it down at game over
+// is sent again, once, and its answer still pays and shows.
+TEST_F(Ending, AResultThatFindsTheBackEndDownIsReportedOnceItIsUp) {
+    battle.RunUntilClock(Decimal(55, 1));
+    battle.Fell(player2, 1);
+    server.SetHealth(SimulatedServer::Health::Down);
+    RunToEnd();
+    phone.RunFor(10);
+    EXPECT_EQ(server.CountOf("WinGame"), 0);
+
+    server.SetHealth(SimulatedServer::Health::Up);
+    const std::string rewards = Rewards();
+    EXPECT_EQ(rewards, fmt::format("+{} +{}", UserInfoData::medal() - 1000,
+                                   ApplicationModel::instance()->rewardCoin));
+    EXPECT_GT(UserInfoData::medal(), 1000);
+    EXPECT_EQ(UserInfoData::medal(), server.PlayerOf(1).medals);
+    EXPECT_EQ(server.CountOf("WinGame"), 1);
+}
+
 TEST_F(Ending, AFallenCentreTowerEndsTheBattleAtTheNextWholeSecondAndTakesItsLanesAlong) {
     battle.RunUntilClock(Decimal(55, 1));
     battle.Fell(player2, 0);
