@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct Conditions {
     bool mutesClock = false;
     /// The network loses one clock report in this many, of either phone; 0 loses none.
     int losesClock = 0;
+    /// Once one phone's match clock has reached this, its connection is gone for good, both ways;
+    /// 0 never.
+    int cut = 0;
     /// The players play as soon as they can, at the moments at which the phones most easily
     /// disagree (see `ScriptedPlayer`).
     bool isEager = false;
@@ -62,8 +66,6 @@ struct Phone {
     App app;
     std::vector<std::string> deck;
     std::string general;
-    /// As the back-end holds the player, whatever the phone says of itself.
-    data::SeatRecord record;
     Micros framePeriod = 0;
     Micros nextFrame = 0;
 };
@@ -76,6 +78,12 @@ public:
     PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
               const Conditions& conditions = {});
     ~PhonePair();
+    /// The network refers to it.
+    PhonePair(PhonePair&&) = delete;
+
+    /// Gives the back-end a phone's player as the phone now holds them, a player's level, medals,
+    /// cards, deck and whether a house account. The pair does so when it makes them.
+    void StoreOnServer(int index);
 
     /// Logs both in, puts them in one room and begins the start handshake.
     void Meet();
@@ -98,21 +106,28 @@ public:
     bool HasJustHadMishap() const;
     /// The phone that is rebuilt to cheat, if the conditions have one: the seed picks it.
     int CheaterIndex() const { return cheater; }
-    /// The seats as the back-end recorded them, which the room hands both phones and the judge.
-    data::BattleRecords Records();
+    /// From when on the connection of the phone that `Conditions::cut` cuts is gone, if it is.
+    std::optional<Micros> CutAt() const { return cutAt; }
     /// Every call that the room has relayed between them so far, in the room's order.
     const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+    /// The seats' records that the room handed out when the battle began, as a phone took them.
+    const std::optional<data::BattleRecords>& Records() const { return records; }
 
 private:
     Random random;
+    std::uint64_t seed;
     std::vector<Mishap> holds;
     std::vector<Mishap> stalls;
+    /// In seconds of that phone's match clock.
+    float cutClock = 0;
+    int cutPhone = 0;
+    std::optional<Micros> cutAt;
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;
     int cheater;
-    std::uint32_t recordSeed;
     std::vector<net::RelayedCall> relayed;
+    std::optional<data::BattleRecords> records;
 };
 
 }  // namespace zq::duel

@@ -9,7 +9,6 @@
 #include "game/match/card_control.h"
 #include "game/match/game_camera_control.h"
 #include "game/match/game_card.h"
-#include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/match/input_check.h"
 #include "game/match/opponent_link.h"
@@ -53,8 +52,7 @@ void GameCardManager::Start() {
 }
 
 bool GameCardManager::IsDealtFromRecords() {
-    const data::ApplicationModel& model = *data::ApplicationModel::instance();
-    return model.battleRecords && !model.isDebug && !model.isFakeOpponent;
+    return data::ApplicationModel::instance()->MyRecord() != nullptr;
 }
 
 // With the seats' records the hand follows the shuffle that every other phone follows too.
@@ -64,9 +62,9 @@ void GameCardManager::DealFrom(const std::vector<data::Card>& deck) {
         return GetDevice<Random>().Shuffle(myCards);
     }
     data::ApplicationModel& model = *data::ApplicationModel::instance();
-    const int seat = GameManager::instance()->IsMasterClient() ? 0 : 1;
     myCards.clear();
-    for (const data::RecordedCard& recorded : DeckInPlayOrder(*model.battleRecords, seat)) {
+    for (const data::RecordedCard& recorded :
+         DeckInPlayOrder(*model.battleRecords, model.battleSeat)) {
         const data::Card* card = model.GetArmyCardByName(recorded.name);
         if (!card) {
             Log::Warning("The recorded deck holds a card that this player lacks: {}",
