@@ -58,6 +58,22 @@ protected:
                      Claim(player, destroyed, lost));
     }
     int Medals(const Phone& player) { return Event(player, "GetUserData")["userInfo"]["medal"]; }
+    /// Sends a result as the server's front does, through the worker that makes results wait.
+    static std::future<Json> Send(BackendWorker& worker, const Phone& player, int destroyed,
+                                  int lost) {
+        auto answer = std::make_shared<std::promise<Json>>();
+        worker.Submit({std::string(path::kEvent) + (destroyed >= lost ? "WinGame" : "LoseGame"),
+                       player.token, Claim(player, destroyed, lost).dump()},
+                      [answer](const Response& response) {
+                          answer->set_value(Json::parse(response.body)["scriptData"]);
+                      });
+        return answer->get_future();
+    }
+    /// The answer to a result that waits as long as it must.
+    Json Waited(const Phone& player, int destroyed, int lost) {
+        BackendWorker worker(backend);
+        return Send(worker, player, destroyed, lost).get();
+    }
     /// Two players seated in one room battle, both staked.
     std::pair<Phone, Phone> RoomBattle() {
         std::pair<Phone, Phone> both{LogIn("a"), LogIn("b")};
@@ -166,20 +182,10 @@ TEST_F(BattleResults, ARoomWinIsPaidOnlyOnAReplayAndALossAsReported) {
         EXPECT_EQ(a.battle, b.battle);
         now += 200 * kSecond;
         BackendWorker worker(backend);
-        std::promise<Json> first, second;
-        const auto submit = [&](const Phone& who, int destroyed, int lost,
-                                std::promise<Json>& into) {
-            const char* key = destroyed >= lost ? "WinGame" : "LoseGame";
-            worker.Submit(
-                {std::string(path::kEvent) + key, who.token, Claim(who, destroyed, lost).dump()},
-                [&into](const Response& answer) {
-                    into.set_value(Json::parse(answer.body)["scriptData"]);
-                });
-        };
-        submit(a, row.aDestroyed, row.aLost, first);
-        submit(b, row.bDestroyed, row.bLost, second);
-        const Json aAnswer = first.get_future().get();
-        const Json bAnswer = second.get_future().get();
+        std::future<Json> first = Send(worker, a, row.aDestroyed, row.aLost);
+        std::future<Json> second = Send(worker, b, row.bDestroyed, row.bLost);
+        const Json aAnswer = first.get();
+        const Json bAnswer = second.get();
         EXPECT_EQ(aAnswer.value("isSuccess", false), row.aPaid) << row.what << ": " << aAnswer;
         EXPECT_EQ(bAnswer.value("isSuccess", false), row.bPaid) << row.what << ": " << bAnswer;
     }
@@ -209,13 +215,7 @@ TEST_F(BattleResults, AReplayedWinIsPaidNoSoonerThanTheRoomsClockAndTheStakeAllo
         Stake(a);
         Stake(b);
         now += row.claimed;
-        BackendWorker worker(backend);
-        std::promise<Json> won;
-        worker.Submit({std::string(path::kEvent) + "WinGame", a.token, Claim(a, 3, 0).dump()},
-                      [&won](const Response& answer) {
-                          won.set_value(Json::parse(answer.body)["scriptData"]);
-                      });
-        const Json answer = won.get_future().get();
+        const Json answer = Waited(a, 3, 0);
         EXPECT_EQ(answer.value("isSuccess", false), row.isPaid) << row.what << ": " << answer;
         EXPECT_TRUE(Report(b, 0, 3).value("isSuccess", false)) << row.what;
     }
@@ -274,15 +274,7 @@ TEST_F(BattleResults, TheJudgeSettlesTwoWinsAndTheWaitingWinnerSeesItsPrizeInALa
 }
 
 TEST_F(BattleResults, AWinWhileTheOtherPlaysOnStandsOnlyOnAReplayAndIsThenTheBattlesOnlyWin) {
-    const auto claim = [&](const Phone& who) {
-        BackendWorker worker(backend);
-        std::promise<Json> answer;
-        worker.Submit({std::string(path::kEvent) + "WinGame", who.token, Claim(who, 3, 0).dump()},
-                      [&answer](const Response& response) {
-                          answer.set_value(Json::parse(response.body)["scriptData"]);
-                      });
-        return answer.get_future().get();
-    };
+    const auto claim = [&](const Phone& who) { return Waited(who, 3, 0); };
     {
         // Nobody can replay it, and the other phone says nothing: a forger's early claim.
         auto [a, b] = RoomBattle();
@@ -341,16 +333,12 @@ TEST_F(BattleResults, AWinThatCameDuringTheReplayOfAnEarlierClaimIsReplayedOnThe
     now += 5 * kSecond;
 
     BackendWorker worker(backend);
-    std::promise<Json> answer;
-    worker.Submit({std::string(path::kEvent) + "WinGame", b.token, Claim(b, 3, 0).dump()},
-                  [&answer](const Response& response) {
-                      answer.set_value(Json::parse(response.body)["scriptData"]);
-                  });
+    std::future<Json> answer = Send(worker, b, 3, 0);
     for (int tries = 0; tries < 1000 && !battles->HasClaimed(b.battle, 1); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     judge->letGo.set_value();
-    const Json won = answer.get_future().get();
+    const Json won = answer.get();
     EXPECT_TRUE(won.value("isSuccess", false)) << won;
 }
 
@@ -396,18 +384,10 @@ TEST_F(BattleResults, ASeatThatBreaksABoundOfTheRecordLosesTheBattle) {
         }
         now += 200 * kSecond;
         BackendWorker worker(backend);
-        std::promise<Json> forged, won;
-        const auto submit = [&](const Phone& who, std::promise<Json>& into) {
-            worker.Submit(
-                {std::string(path::kEvent) + "WinGame", who.token, Claim(who, 3, 0).dump()},
-                [&into](const Response& answer) {
-                    into.set_value(Json::parse(answer.body)["scriptData"]);
-                });
-        };
-        submit(b, forged);
-        submit(a, won);
-        EXPECT_FALSE(forged.get_future().get().value("isSuccess", false)) << row.what;
-        EXPECT_TRUE(won.get_future().get().value("isSuccess", false)) << row.what;
+        std::future<Json> forged = Send(worker, b, 3, 0);
+        std::future<Json> won = Send(worker, a, 3, 0);
+        EXPECT_FALSE(forged.get().value("isSuccess", false)) << row.what;
+        EXPECT_TRUE(won.get().value("isSuccess", false)) << row.what;
     }
 }
 
@@ -440,13 +420,7 @@ TEST_F(BattleResults, AWinnerWhosePhoneNeverReportedIsPaidOnceWithTheOthersLoss)
     auto [a, b] = RoomBattle();
     const int before = Medals(a);
     now += 200 * kSecond;
-    BackendWorker worker(backend);
-    std::promise<Json> lost;
-    worker.Submit({std::string(path::kEvent) + "LoseGame", b.token, Claim(b, 0, 3).dump()},
-                  [&lost](const Response& answer) {
-                      lost.set_value(Json::parse(answer.body)["scriptData"]);
-                  });
-    EXPECT_TRUE(lost.get_future().get().value("isSuccess", false));
+    EXPECT_TRUE(Waited(b, 0, 3).value("isSuccess", false));
     const Json data = Event(a, "GetUserData");
     const int won = data["userInfo"]["medal"].get<int>() - before;
     EXPECT_GT(won, 30) << "the stake back, and the prize";
@@ -460,15 +434,7 @@ TEST_F(BattleResults, AWinnerWhosePhoneNeverReportedIsPaidOnceWithTheOthersLoss)
 
 TEST_F(BattleResults, NoBattleIsPaidTwice) {
     battles->SetJudge(std::make_shared<FixedJudge>(kSeatZeroWon));
-    const auto claim = [&](const Phone& who) {
-        BackendWorker worker(backend);
-        std::promise<Json> answer;
-        worker.Submit({std::string(path::kEvent) + "WinGame", who.token, Claim(who, 3, 0).dump()},
-                      [&answer](const Response& response) {
-                          answer.set_value(Json::parse(response.body)["scriptData"]);
-                      });
-        return answer.get_future().get();
-    };
+    const auto claim = [&](const Phone& who) { return Waited(who, 3, 0); };
     {
         // A second stake while still seated belongs to the same battle.
         auto [a, b] = RoomBattle();
@@ -508,12 +474,7 @@ TEST_F(BattleResults, AReplayThatCameBeforeTheCallsReachedTheEndIsTriedAgain) {
     battles->SetJudge(judge);
     auto [a, b] = RoomBattle();
     now += 200 * kSecond;
-    BackendWorker worker(backend);
-    std::promise<Json> won;
-    worker.Submit(
-        {std::string(path::kEvent) + "WinGame", a.token, Claim(a, 3, 0).dump()},
-        [&won](const Response& answer) { won.set_value(Json::parse(answer.body)["scriptData"]); });
-    EXPECT_TRUE(won.get_future().get().value("isSuccess", false));
+    EXPECT_TRUE(Waited(a, 3, 0).value("isSuccess", false));
     EXPECT_EQ(judge->tries[a.id], 2);
 }
 
@@ -557,17 +518,10 @@ TEST_F(BattleResults, ReplaysRunSideBySideAndThoseThatWaitLetTheOthersGoFirst) {
     }
     now += 200 * kSecond;
     BackendWorker worker(backend);
-    std::vector<std::promise<Json>> answers(2);
-    for (int index = 0; index < 2; ++index) {
-        const Phone& winner = honest[index].first;
-        worker.Submit(
-            {std::string(path::kEvent) + "WinGame", winner.token, Claim(winner, 3, 0).dump()},
-            [&answers, index](const Response& answer) {
-                answers[index].set_value(Json::parse(answer.body)["scriptData"]);
-            });
-    }
-    for (std::promise<Json>& answer : answers) {
-        EXPECT_TRUE(answer.get_future().get().value("isSuccess", false));
+    std::vector<std::future<Json>> answers;
+    for (const auto& [winner, loser] : honest) answers.push_back(Send(worker, winner, 3, 0));
+    for (std::future<Json>& answer : answers) {
+        EXPECT_TRUE(answer.get().value("isSuccess", false));
     }
     EXPECT_GE(judge->junkReplays, 50);
 }
@@ -577,13 +531,7 @@ TEST_F(BattleResults, AResultTooSoonAfterItsStakeNeverReachesTheJudge) {
     battles->SetJudge(judge);
     auto [a, b] = RoomBattle();
     now += 10 * kSecond;
-    BackendWorker worker(backend);
-    std::promise<Json> early;
-    worker.Submit({std::string(path::kEvent) + "WinGame", a.token, Claim(a, 3, 0).dump()},
-                  [&early](const Response& answer) {
-                      early.set_value(Json::parse(answer.body)["scriptData"]);
-                  });
-    EXPECT_THAT(early.get_future().get().value("failReason", ""), HasSubstr("this soon"));
+    EXPECT_THAT(Waited(a, 3, 0).value("failReason", ""), HasSubstr("this soon"));
     EXPECT_EQ(judge->replays, 0);
     EXPECT_FALSE(battles->HasClaimed(a.battle, 0));
 }

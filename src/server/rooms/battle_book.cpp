@@ -239,8 +239,8 @@ void BattleBook::Judge() {
     while (const std::optional<Turn> turn = NextTurn(lock)) {
         Battle* battle = Find(turn->battle);
         if (!battle || battle->verdict != Verdict::kAsked) continue;
-        // Nobody waits for an answer any more.
-        if (IsJudgeLate(*battle)) {
+        // Nobody waits for an answer any more, or nobody can give one.
+        if (IsJudgeLate(*battle) || !judge) {
             battle->verdict = Verdict::kFailed;
             continue;
         }
@@ -313,7 +313,7 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     }
     if (mine.isDropped) return {false, "the room dropped this player from the battle"};
     if (battle->breaker == seat)
-        return {false, "this player sent more in the battle than the server keeps"};
+        return {false, "this player sent more in the battle than the server allows"};
     if (isReplayed && (lost[seat] != claim.lost || lost[1 - seat] != claim.destroyed))
         return {false, "the replay of this battle ended otherwise"};
     if (isReplayed && !isInTime) return {false, "no battle can end this soon after its stake"};
