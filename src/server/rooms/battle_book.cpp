@@ -208,7 +208,6 @@ void BattleBook::AskJudge(const std::string& id, Battle& battle) {
         return;
     }
     battle.verdict = Verdict::kAsked;
-    battle.tries = 0;
     toJudge.insert({0, ++lastTurn, id});
     judgeWork.notify_one();
 }
@@ -263,9 +262,8 @@ void BattleBook::Judge() {
         // The other phone's calls may reach the battle's end a little later, and a claim that came
         // meanwhile waits for a replay of the longer log. Other replays go first.
         if (!isDecided && isInTime) {
-            judged->tries = turn->tries + 1;
             toJudgeLater.emplace(std::chrono::steady_clock::now() + kJudgeRetry,
-                                 Turn{judged->tries, ++lastTurn, turn->battle});
+                                 Turn{turn->tries + 1, ++lastTurn, turn->battle});
             judgeWork.notify_one();
             continue;
         }

@@ -136,8 +136,6 @@ private:
         int breaker = -1;
         Verdict verdict = Verdict::kNone;
         int64_t askedAt = 0;
-        /// Replays of the battle so far, while it was asked.
-        int tries = 0;
         JudgedOutcome outcome;
     };
 
