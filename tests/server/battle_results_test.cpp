@@ -528,12 +528,6 @@ public:
 TEST_F(BattleResults, ReplaysRunSideBySideAndThoseThatWaitLetTheOthersGoFirst) {
     const auto judge = std::make_shared<CrowdedJudge>();
     battles->SetJudge(judge);
-    // Lone wins whose replays tell nothing while their calls do not reach the end.
-    for (int junk = 0; junk < 50; ++junk) {
-        const std::string id =
-            battles->Begin({fmt::format("junk{}", junk), fmt::format("j{}", junk)});
-        battles->Arrive(id, fmt::format("junk{}", junk), {3, 0});
-    }
     std::vector<std::pair<Phone, Phone>> honest;
     for (const char* names : {"ab", "cd"}) {
         honest.push_back({LogIn(std::string(1, names[0])), LogIn(std::string(1, names[1]))});
@@ -542,23 +536,50 @@ TEST_F(BattleResults, ReplaysRunSideBySideAndThoseThatWaitLetTheOthersGoFirst) {
         Stake(honest.back().second);
     }
     now += 200 * kSecond;
+    // Lone wins whose replays tell nothing while their calls do not reach the end, and so wait to
+    // be replayed again.
+    for (int junk = 0; junk < 50; ++junk) {
+        const std::string id =
+            battles->Begin({fmt::format("junk{}", junk), fmt::format("j{}", junk)});
+        battles->Arrive(id, fmt::format("junk{}", junk), {3, 0});
+    }
+    for (int tries = 0; tries < 500 && judge->junkReplays < 50; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(judge->junkReplays, 50);
     BackendWorker worker(backend);
     std::vector<std::future<Json>> answers;
     for (const auto& [winner, loser] : honest) answers.push_back(Send(worker, winner, 3, 0));
     for (std::future<Json>& answer : answers) {
         EXPECT_TRUE(answer.get().value("isSuccess", false));
     }
-    EXPECT_GE(judge->junkReplays, 50);
 }
 
-TEST_F(BattleResults, AResultTooSoonAfterItsStakeNeverReachesTheJudge) {
+TEST_F(BattleResults, AResultThatIsRefusedAtOnceNeverReachesTheJudge) {
     const auto judge = std::make_shared<FixedJudge>(kSeatZeroWon);
     battles->SetJudge(judge);
-    auto [a, b] = RoomBattle();
-    now += 10 * kSecond;
-    EXPECT_THAT(Waited(a, 3, 0).value("failReason", ""), HasSubstr("this soon"));
-    EXPECT_EQ(judge->replays, 0);
-    EXPECT_FALSE(battles->HasClaimed(a.battle, 0));
+    const struct {
+        const char* what;
+        const char* key;
+        int64_t after;
+        const char* refusal;
+    } cases[] = {
+        {"a win too soon after its stake", "WinGame", 10 * kSecond, "this soon"},
+        {"a loss with a win's towers", "LoseGame", 200 * kSecond, "destroyTowers"},
+    };
+    for (const auto& row : cases) {
+        auto [a, b] = RoomBattle();
+        now += row.after;
+        BackendWorker worker(backend);
+        Json body = Claim(a, 3, 0);
+        if (row.key == std::string("LoseGame")) body.erase("warZone");
+        std::promise<std::string> answer;
+        worker.Submit({std::string(path::kEvent) + row.key, a.token, body.dump()},
+                      [&answer](const Response& response) { answer.set_value(response.body); });
+        EXPECT_THAT(answer.get_future().get(), HasSubstr(row.refusal)) << row.what;
+        EXPECT_EQ(judge->replays, 0) << row.what;
+        EXPECT_FALSE(battles->HasClaimed(a.battle, 0)) << row.what;
+    }
 }
 
 TEST_F(BattleResults, AStartHandsBackTheStakesOfRoomBattlesThatWereUnderWay) {

@@ -211,6 +211,8 @@ std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
         const std::optional<int64_t> lost = towers("beDestroyedTowers");
         if (battle == body->end() || !battle->is_string() || !destroyed || !lost)
             return std::nullopt;
+        // One that its own route refuses is no claim of the battle.
+        if ((*destroyed >= *lost) != (request.path == kWin)) return std::nullopt;
         const std::string battleId = *battle;
         const Player player = store->LoadPlayer(device->player);
         if (player.battle != battleId || player.stake == Player::kNoStake) return std::nullopt;
