@@ -8,6 +8,7 @@
 #include "engine/ui/tweens.h"
 #include "game/data/application_model.h"
 #include "game/menu/page_manager.h"
+#include "game/menu/spawn_currency_manager.h"
 
 namespace zq::menu {
 namespace {
@@ -196,6 +197,10 @@ private:
 
     Routine WaitForCoveredButton() {
         if (!std::exchange(isBack, false)) co_await Seconds(showGuideDelay);
+        // A gain flies in over the guides; the bubble would come up under its icons.
+        for (int look = 0; look < kMostLooks && IsGainLanding(); ++look) {
+            co_await Seconds(kSecondsBetweenLooks);
+        }
         for (int look = 0; look < kMostLooks && !IsCoveredButtonInReach(); ++look) {
             co_await Seconds(kSecondsBetweenLooks);
         }
@@ -206,6 +211,11 @@ private:
         } else {
             ShowGuide();
         }
+    }
+
+    static bool IsGainLanding() {
+        const SpawnCurrencyManager* gains = SpawnCurrencyManager::instance();
+        return gains && gains->IsLanding();
     }
 
     /// Whether a finger would get to it, if this guide were not in the way.
