@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/canvas.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/backend_catch_up.h"
@@ -61,6 +62,15 @@ protected:
         return copies;
     }
     bool StoreHoldsAPurchase() const { return options.files->at("purchases.json") != "{}\n"; }
+    /// Whether the menu's notice lies over any of that object.
+    bool NoticeCovers(std::string_view path) {
+        player->WaitFor("Messages/Toast", 3);
+        phone->RunFor(0.3f);  // Until it has grown to its size.
+        const auto box = [&](std::string_view of) {
+            return ui::Locate(*player->FindAll(of).at(0)).ScreenBox();
+        };
+        return !box("Messages/Toast").Overlap(box(path)).IsEmpty();
+    }
 
     std::shared_ptr<SimulatedServer> server = SimulatedServer::Make();
     headless::HeadlessOptions options = server->Phone();
@@ -120,6 +130,26 @@ TEST_F(Shop, AFailedPurchaseChangesNothingAndCanBeTriedAgain) {
     EXPECT_EQ(UserInfoData::gem(), kGems - 50);
 }
 
+TEST_F(Shop, NoticesLeaveInViewWhatTheySpeakOf) {
+    struct Case {
+        std::vector<std::string> taps;
+        const char* about;
+    };
+    const Case kCases[] = {
+        {{"DailyCards/Common", "BuyCardPage/Buy"}, "BuyCardPage/Window"},
+        {{"AdCards/Slot1", "AdCardPage/Watch", "RewardedAdSheet/Skip"}, "AdCardPage/Window"},
+        {{"CoinPacks/Small"}, "Menu/Tabs"},
+    };
+    UserInfoData::GetUserInfo().gem = 10;
+    for (const Case& notice : kCases) {
+        SCOPED_TRACE(notice.about);
+        for (const std::string& path : notice.taps) player->Tap(path);
+        EXPECT_FALSE(NoticeCovers(notice.about));
+        player->PressKey(ui::Key::Escape);
+        player->WaitUntilGone("Messages/Toast");
+    }
+}
+
 TEST_F(Shop, OffersCountDownAndOneThatCannotBeFetchedIsHidden) {
     // The simulated day begins at 08:00 UTC.
     EXPECT_EQ(player->TextOf("DailyCards/TimeLeft"), "New cards in 16:00");
@@ -152,6 +182,7 @@ TEST_F(Shop, APurchaseWhoseAnswerIsLateSaysSoAndThenDelivers) {
     phone->RunFor(2.2f);
     EXPECT_EQ(player->TextOf("Messages/Toast"), "Headquarters has not answered yet…");
     EXPECT_TRUE(player->Sees("BuyCoinPage"));
+    EXPECT_FALSE(NoticeCovers("BuyCoinPage/Window"));
     EXPECT_FALSE(player->Sees("ServerErrorPage"));
 
     player->WaitUntilGone("BuyCoinPage");
