@@ -9,6 +9,7 @@
 #include "server/rooms/battle_book.h"
 #include "server/rooms/lobby_filter.h"
 #include "server/rooms/room_hub.h"
+#include "server/rooms/seat_records.h"
 #include "server/util/running_clock.h"
 
 namespace zq::server {
@@ -220,6 +221,49 @@ TEST(RoomHub, ASeatOutlivesItsConnectionAndARejoinResendsExactlyWhatWasMissed) {
     Guest stranger(battle.hub);
     stranger.Say(R"({"op":"rejoin","received":0})");
     EXPECT_THAT(stranger.Heard(), ElementsAre(HasSubstr("refused")));
+}
+
+TEST(RoomHub, ABattleBeginsWithTheSeatsAsTheBackEndHoldsThemHandedToBoth) {
+    const std::string start =
+        R"({"op":"call","target":"all","endpoint":1,"name":"SetStartGameDelay","args":[{"i":-5000}]})";
+    const std::string forged =
+        R"({"op":"call","target":"others","endpoint":1,"name":"BattleRecords","args":[]})";
+    for (const bool isKnown : {true, false}) {
+        SeatRecords seats;
+        BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
+        RoomHub hub{1, &book, &seats};
+        Guest host{hub}, guest{hub};
+        seats.Note(host.player, R"({"m":{"1":{"s":"Ada"}}})", 0);
+        if (isKnown) seats.Note(guest.player, R"({"m":{"1":{"s":"Bert"}}})", 0);
+        host.Create(1);
+        ASSERT_TRUE(guest.Join(""));
+        host.Heard();
+        guest.Heard();
+        // Only the room hands out records; a phone that sends some is hung up on.
+        EXPECT_FALSE(hub.Receive(guest.id, forged));
+        guest.Say(start);
+
+        const std::string id = book.BattleOf(host.player).value();
+        const std::string records = book.Relayed(id)->records;
+        for (Guest* seat : {&host, &guest}) {
+            const std::vector<std::string> heard = seat->Heard();
+            if (!isKnown) {
+                EXPECT_THAT(heard, ElementsAre(HasSubstr("SetStartGameDelay")));
+                continue;
+            }
+            ASSERT_THAT(heard,
+                        ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")));
+            EXPECT_THAT(heard[0], HasSubstr(records));
+        }
+        if (!isKnown) {
+            EXPECT_EQ(records, "");
+            continue;
+        }
+        EXPECT_THAT(records,
+                    testing::MatchesRegex(
+                        R"(\[\{"m":\{"1":\{"l":[0-9]+\},"2":\{"m":\{"1":\{"s":"Ada"\}\}\},)"
+                        R"("3":\{"m":\{"1":\{"s":"Bert"\}\}\}\}\}\])"));
+    }
 }
 
 TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {

@@ -1,6 +1,7 @@
 #include "tools/duel/phone_pair.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "engine/json/json.h"
@@ -57,6 +58,24 @@ void MakePlayer(Phone& phone, data::UserInfo user, Random& random) {
         phone.deck.push_back(model.GetArmyCards().at(slot).name);
         GamePreferences::SetDeckCard(deck, Card::Type::Army, slot, phone.deck.back());
     }
+}
+
+/// Gives the back-end the running phone's player as the phone holds them, as a real phone's own
+/// back-end holds them, so that the room hands out the seats that the phones play.
+void StorePlayer(headless::SimulatedServer& server, std::uint64_t device, const Phone& phone) {
+    const data::ApplicationModel& model = *data::ApplicationModel::instance();
+    std::set<std::string>& testers = server.Backend().settings.testers;
+    server.EditPlayer(device, [&](server::Player& player) {
+        if (model.userInfo.isTester) testers.insert(player.userId);
+        player.name = model.userInfo.name;
+        player.level = model.userInfo.level;
+        player.medals = model.userInfo.medal;
+        for (const std::vector<Card>* cards : {&model.GetGeneralCards(), &model.GetArmyCards()}) {
+            for (const Card& card : *cards) player.cards[card.name] = {card.level, card.amount};
+        }
+        player.deck = {phone.general};
+        player.deck.insert(player.deck.end(), phone.deck.begin(), phone.deck.end());
+    });
 }
 
 void Connect(Phone& phone) {
@@ -134,7 +153,10 @@ Phone::Phone(std::shared_ptr<const Content> content, const headless::HeadlessOpt
 
 PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
                      const Conditions& conditions)
-    : random(seed), server(headless::SimulatedServer::Make(seed)), master(random.Range(0, 2)) {
+    : random(seed),
+      seed(seed),
+      server(headless::SimulatedServer::Make(seed)),
+      master(random.Range(0, 2)) {
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
     server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
         const Json sent = Json::Parse(message).value_or(Json());
@@ -177,6 +199,7 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
         user.name = index == 0 ? "Ada" : "Bert";
         phone.app.Run([&] {
             MakePlayer(phone, user, random);
+            StorePlayer(*server, 2 * seed + std::uint64_t(index), phone);
             if (index != late) return;
             data::ApplicationModel::instance()->envConfig.gameStartTimeDelayMilliSeconds +=
                 conditions.startLag;
@@ -185,6 +208,11 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
 }
 
 PhonePair::~PhonePair() = default;
+
+void PhonePair::StoreOnServer(int index) {
+    phones[index]->app.Run(
+        [&] { StorePlayer(*server, 2 * seed + std::uint64_t(index), *phones[index]); });
+}
 
 void PhonePair::Meet() {
     RoomService& host = RoomsOf(Master());
@@ -222,6 +250,12 @@ int PhonePair::RunFrame() {
     Phone& phone = *phones[index];
     server->time->now = std::exchange(phone.nextFrame, phone.nextFrame + phone.framePeriod);
     phone.app.RunFrame();
+    if (!records) {
+        records = phone.Ask([] {
+            const data::ApplicationModel* model = data::ApplicationModel::instance();
+            return model ? model->battleRecords : std::nullopt;
+        });
+    }
     return index;
 }
 

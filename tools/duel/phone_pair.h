@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
               const Conditions& conditions = {});
     ~PhonePair();
 
+    /// Gives the back-end a phone's player as the phone now holds them, a player's level, medals,
+    /// cards, deck and whether a house account. The pair does so when it makes them.
+    void StoreOnServer(int index);
+
     /// Logs both in, puts them in one room and begins the start handshake.
     void Meet();
     /// Meets, and runs until both show the battle scene.
@@ -90,15 +95,19 @@ public:
     bool HasJustHadMishap() const;
     /// Every call that the room has relayed between them so far, in the room's order.
     const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+    /// The seats' records that the room handed out when the battle began, as a phone took them.
+    const std::optional<data::BattleRecords>& Records() const { return records; }
 
 private:
     Random random;
+    std::uint64_t seed;
     std::vector<Mishap> holds;
     std::vector<Mishap> stalls;
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;
     std::vector<net::RelayedCall> relayed;
+    std::optional<data::BattleRecords> records;
 };
 
 }  // namespace zq::duel

@@ -147,7 +147,7 @@ private:
     }
 
     void Judge(PhonePair& phones, Outcome& outcome) const {
-        const Judgement judgement = Replay(content, phones.Relayed());
+        const Judgement judgement = Replay(content, phones.Relayed(), {}, {}, {}, phones.Records());
         outcome.isJudgedAlike = EndsAsPlayed(judgement, phones, outcome.steps,
                                              std::ranges::count(outcome.results, "left") > 0);
         outcome.judgeSeconds = judgement.seconds;

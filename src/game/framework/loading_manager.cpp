@@ -118,6 +118,7 @@ void LoadingManager::Start() {
     PreloadSceneManager::instance()->PreloadGameScene();
     ApplicationModel::Instance()->isFakeOpponent = false;
     ApplicationModel::Instance()->startGameTime = 0;
+    ApplicationModel::Instance()->battleRecords.reset();
     UpdateProgressTMP(85);
     StartRoutine(WaitForBackend());
 }

@@ -223,7 +223,7 @@ SimulatedServer::SimulatedServer(std::uint64_t seed, std::shared_ptr<SimulatedTi
       random(~seed),
       battles(
           std::make_shared<server::BattleBook>([this] { return this->time->UnixAt(now) / 1000; })),
-      hub(seed, battles.get()) {}
+      hub(seed, battles.get(), seatRecords.get()) {}
 
 std::shared_ptr<SimulatedServer> SimulatedServer::Make(std::uint64_t seed,
                                                        std::shared_ptr<SimulatedTime> time) {
@@ -252,8 +252,10 @@ server::Backend& SimulatedServer::Backend() {
         backend = std::make_unique<server::Backend>(
             economy, server::Settings{.storeKeys = {server::StorePublicKey(StoreSecret())}},
             server::OpenStoreInMemory(), clock, seed);
-        if (checksResults) backend->battles = battles;
+        backend->seatRecords = seatRecords;
     }
+    // Set up phones' players may have made the back-end before a test asked for this.
+    if (checksResults && !backend->battles) backend->battles = battles;
     return *backend;
 }
 

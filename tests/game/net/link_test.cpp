@@ -61,6 +61,45 @@ T* Shown(Phone& phone, std::string_view path) {
     return found.empty() ? nullptr : found.front()->GetComponent<T>();
 }
 
+/// The health of every tower at the start, the room master's first, as a phone sees them.
+std::vector<float> TowersAtStart(Phone& phone, bool isMaster) {
+    return phone.Ask([&] {
+        const match::GameOverManager& referee = *match::GameOverManager::instance();
+        std::vector<float> healths;
+        for (const auto side :
+             isMaster ? std::array{units::PlayerSide::player1, units::PlayerSide::player2}
+                      : std::array{units::PlayerSide::player2, units::PlayerSide::player1}) {
+            for (int tower = 0; tower < 3; ++tower)
+                healths.push_back(referee.GetMainTowerHP(side, tower));
+        }
+        return healths;
+    });
+}
+
+TEST(StartHandshake, BothPhonesPlayEachSeatAsTheBackEndRecordedIt) {
+    Phones fair;
+    fair.EnterBattle();
+    const std::vector<float> towers = TowersAtStart(fair.Master(), true);
+
+    // A rebuilt phone that claims player and general level 100, beyond what the back-end holds.
+    Phones phones;
+    data::ApplicationModel& liar = *phones[0].Ask(ApplicationModel::instance);
+    const int level = liar.userInfo.level;
+    liar.userInfo.level = 100;
+    liar.GetCardByName(phones[0].general)->level = 99;
+    phones.EnterBattle();
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TowersAtStart(phones[i], &phones[i] == &phones.Master()), towers) << i;
+    }
+    const data::OpponentData& seen =
+        phones[1].Ask(data::OpponentDataManager::instance)->GetOpponentData();
+    EXPECT_EQ(seen.level, level);
+    EXPECT_EQ(seen.generalLevel, level + 1);
+    EXPECT_EQ(phones[0].Ask([] { return ApplicationModel::instance()->GetUsedGeneral().level; }),
+              level + 1);
+}
+
 TEST(StartHandshake, EachPhoneGetsTheOthersProfileAndTheLowerArena) {
     Phones phones;
     phones[0].Ask(ApplicationModel::instance)->userInfo.warZone = 4;
