@@ -340,6 +340,19 @@ TEST_F(Cards, AnUpgradeOrALevelWhoseAnswerIsLateSaysSoAndThenShowsIt) {
     test::ExpectModelMatchesBackend(phone);
 }
 
+TEST_F(Cards, ALateUpgradesNoticeLeavesTheCardItsLevelAndTheWayOnInView) {
+    server->EditPlayer(1, [](server::Player& stored) { stored.cards["Sniper"] = {1, 40}; });
+    Start();
+    OpenDetails("Sniper");
+    server->delay = 9'000'000;
+    player.Tap("CardInfoPage/UpgradeButton");
+    player.WaitFor("ContinueHint");
+    ASSERT_EQ(player.TextOf("Messages/Toast"), "Headquarters has not answered yet…");
+    for (const char* shown : {"Stage/Card", "NewLevel", "Rows/hitPoints", "ContinueHint"}) {
+        EXPECT_FALSE(player.Overlap("Messages/Toast", shown)) << shown;
+    }
+}
+
 // The link breaks as the back-end answers, and another request's failure meanwhile has the phone
 // fetch the player's data, which already holds the upgrade before the upgrade's answer comes again.
 TEST_F(Cards, AnUpgradeWhoseAnswerIsLostIsPaidOnceWhenTheDataIsFetchedMeanwhile) {

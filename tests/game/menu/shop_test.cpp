@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "engine/ui/canvas.h"
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/backend_catch_up.h"
@@ -66,10 +65,7 @@ protected:
     bool NoticeCovers(std::string_view path) {
         player->WaitFor("Messages/Toast", 3);
         phone->RunFor(0.3f);  // Until it has grown to its size.
-        const auto box = [&](std::string_view of) {
-            return ui::Locate(*player->FindAll(of).at(0)).ScreenBox();
-        };
-        return !box("Messages/Toast").Overlap(box(path)).IsEmpty();
+        return player->Overlap("Messages/Toast", path);
     }
 
     std::shared_ptr<SimulatedServer> server = SimulatedServer::Make();
