@@ -312,6 +312,21 @@ TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
     }
 }
 
+// Once the opponent has gone the stayer plays on alone. Its own silence then ends its seat in the
+// room, but costs it nothing of the battle: its win is paid as it comes.
+TEST(RoomHub, ASeatLeftAloneLosesNothingOfTheBattleByItsOwnSilence) {
+    for (const bool hostLeaves : {false, true}) {
+        Battle battle;
+        const std::string id = battle.book.BattleOf(battle.guest.player).value();
+        if (hostLeaves) battle.host.Say(R"({"op":"leave"})");
+        battle.At(RoomHub::kPatienceMs + 1000);
+        EXPECT_EQ(battle.guest.Heard().back(), R"({"op":"dropped"})") << hostLeaves;
+        EXPECT_EQ(battle.hub.RoomCount(), 0u) << hostLeaves;
+        EXPECT_EQ(battle.book.Settle(id, battle.guest.player, {3, 0}).isPaid, hostLeaves)
+            << "both silent, both are dropped; alone, the seat is only given up";
+    }
+}
+
 TEST(RoomHub, StillnessOfTheServerItselfCountsForNothing) {
     RunningClock running(std::chrono::seconds(1), RunningClock::Clock::time_point());
     const RunningClock::Clock::time_point start;

@@ -1,6 +1,7 @@
 #include "tools/duel/phone_pair.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "game/data/card_table.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/backend_request.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/net/photon_manager.h"
 #include "game/net/start_game_photon_view.h"
@@ -29,6 +31,8 @@ constexpr int kMedals = 1500;
 constexpr int kWidestClockOffsetMilliseconds = 12 * 3600 * 1000;
 constexpr const char* kLobby = "duel";
 constexpr Micros kLongestMishaps = 1800 * kMicrosPerSecond;
+/// When what is held for good arrives.
+constexpr Micros kNever = std::numeric_limits<Micros>::max() / 2;
 
 void Spawn(std::string_view name) { Instantiate(*GetContent().Find<Template>(name)); }
 
@@ -158,6 +162,7 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
       server(headless::SimulatedServer::Make(seed)),
       master(random.Range(0, 2)) {
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
+    server->losesCallsInFlight = true;
     server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
         const Json sent = Json::Parse(message).value_or(Json());
         if (sent["op"] != Json("call")) return;
@@ -177,12 +182,18 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
         server->extraDelay[2 * seed + chance.Range(0, 2)] = Micros{1000} * conditions.oneWay;
     }
     holds = DrawMishaps(chance, conditions.hold);
-    if (!holds.empty()) {
-        server->hold = [seed, holds = holds](std::uint64_t phone, bool toServer, Micros arrival) {
-            return After(holds, int(phone - 2 * seed), toServer ? 1 : 2, arrival);
+    stalls = DrawMishaps(chance, conditions.stall);
+    if (conditions.cut > 0) {
+        cutClock = float(conditions.cut) / 1000;
+        cutPhone = Random(~seed * 6151).Range(0, 2);
+    }
+    if (!holds.empty() || conditions.cut > 0) {
+        server->hold = [this, seed](std::uint64_t phone, bool toServer, Micros arrival) {
+            const int index = int(phone - 2 * seed);
+            if (cutAt && index == cutPhone && arrival >= *cutAt) return kNever;
+            return After(holds, index, toServer ? 1 : 2, arrival);
         };
     }
-    stalls = DrawMishaps(chance, conditions.stall);
 
     data::UserInfo user{.level = random.Range(1, kHighestLevel + 1),
                         .warZone = random.Range(1, kArenas + 1),
@@ -250,6 +261,10 @@ int PhonePair::RunFrame() {
     Phone& phone = *phones[index];
     server->time->now = std::exchange(phone.nextFrame, phone.nextFrame + phone.framePeriod);
     phone.app.RunFrame();
+    if (cutClock > 0 && !cutAt && index == cutPhone) {
+        const match::ArmyTimeManager* clock = phone.Ask(match::ArmyTimeManager::instance);
+        if (clock && clock->GetTimeSinceLevelLoad().ToFloat() >= cutClock) cutAt = Now();
+    }
     if (!records) {
         records = phone.Ask([] {
             const data::ApplicationModel* model = data::ApplicationModel::instance();

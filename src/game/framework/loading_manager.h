@@ -39,6 +39,10 @@ public:
     /// The back-end's whole answer, when it has been fetched; the model already holds its part.
     Event<const data::PlayerScriptData&> userDataFetched;
 
+    /// Credits the rewards of the last battle, and flies them in if the menu is there; for a result
+    /// whose answer came after the player had left the battle.
+    static void CreditMatchRewards();
+
 private:
     void OnCreate() override;
     void Start() override;

@@ -79,6 +79,7 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
     void CloseOnPhone() {
         if (!isOpen) return;
         isOpen = false;
+        if (owner.losesCallsInFlight) brokenUpTo = generation;
         ToServer([way = shared_from_this(), of = generation] {
             if (way->peer && way->peerGeneration == of) way->owner.HangUp(*way);
         });
@@ -127,6 +128,8 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
     /// The phone's side of its room connection.
     online::Link::RoomListener rooms;
     Generation generation = kNoRoom;
+    /// With `losesCallsInFlight`: the calls of this and older connections are lost on the way.
+    Generation brokenUpTo = kNoRoom;
     bool isOpen = false;
     bool hasOpened = false;  ///< The server has answered it.
     Micros lastHeard = 0;
@@ -194,7 +197,7 @@ public:
     void SendToRooms(std::string message) override {
         if (IsLost(message) || !line.isOpen) return;
         line.ToServer([&line = line, message = std::move(message), of = line.generation] {
-            if (!line.peer || line.peerGeneration != of) return;
+            if (!line.peer || line.peerGeneration != of || of <= line.brokenUpTo) return;
             if (line.owner.heard) line.owner.heard(line.phone, message);
             if (!line.owner.hub.Receive(*line.peer, message)) line.owner.HangUp(line);
         });

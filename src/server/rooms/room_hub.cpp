@@ -241,14 +241,20 @@ public:
 
     void Tick(int64_t runningMs) {
         now = std::max(now, runningMs);
-        std::vector<std::pair<Room*, Seat*>> out;
+        struct Out {
+            Room* room;
+            Seat* seat;
+            bool isAlone;  ///< Before any seat of this tick went.
+        };
+        std::vector<Out> out;
         for (auto& [id, room] : rooms) {
             if (!room.isInBattle) continue;
             for (const auto& seat : room.seats) {
-                if (IsOutOfPatience(room, *seat)) out.emplace_back(&room, seat.get());
+                if (IsOutOfPatience(room, *seat))
+                    out.push_back({&room, seat.get(), room.seats.size() == 1});
             }
         }
-        for (const auto& [room, seat] : out) Drop(*room, *seat);
+        for (const Out& each : out) Drop(*each.room, *each.seat, !each.isAlone);
     }
 
     std::unordered_map<PeerId, Peer> peers;
@@ -290,8 +296,11 @@ private:
         if (room.seats.empty()) rooms.erase(uint64_t{room.id});
     }
 
-    void Drop(Room& room, Seat& seat) {
-        if (battles) battles->Drop(room.battle, room.BattleSeat(seat));
+    /// A seat whose opponent has gone loses nothing of the battle by it: it played on alone, and
+    /// its result is paid as it comes.
+    void Drop(Room& room, Seat& seat, bool fromBattle) {
+        if (battles && fromBattle) battles->Drop(room.battle, room.BattleSeat(seat));
+        if (battles && !fromBattle) battles->Leave(room.battle, room.BattleSeat(seat));
         if (dropped.insert(seat.player).second) droppedOrder.push_back(seat.player);
         if (droppedOrder.size() > kDroppedKept) {
             dropped.erase(droppedOrder.front());
@@ -386,7 +395,7 @@ private:
         Room& room = *RoomOf(seat);
         if (received < seat.firstKept || received > seat.firstKept + std::ssize(seat.sent)) {
             // What it missed is no longer kept, so it could not go on with the same battle.
-            Drop(room, seat);
+            Drop(room, seat, room.seats.size() > 1);
             return peer.send(ToText({{"op", "dropped"}}));
         }
         if (Peer* old = seat.peer) {

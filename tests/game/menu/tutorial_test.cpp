@@ -35,8 +35,11 @@ public:
     Novice(test::TestApp& phone, test::Driver& player) : phone(phone), player(player) {}
 
     /// Taps where the guides point, until that one shows or the tutorial has had its say.
-    void Follow(std::string_view untilGuide = {}) {
-        while (const SceneObject* guide = ShownGuide()) {
+    /// On a slow link the next guide may wait for an answer before it shows, as long as `patience`.
+    void Follow(std::string_view untilGuide = {}, float patience = 0) {
+        const auto shows = [&] { return ShownGuide() != nullptr; };
+        while (patience > 0 ? phone.RunUntil(shows, patience) : shows()) {
+            const SceneObject* guide = ShownGuide();
             if (guide->Name() == untilGuide) return;
             const auto hole = player.Reach("Hole");
             if (hole) Note(*guide);
@@ -126,6 +129,19 @@ TEST_F(TheTutorial, LeadsANewPlayerToLevelTwoAndNeverComesBack) {
     player.Tap("HomeTab/BattleButton");
     player.WaitForControl("Cards/Slot1", 30);
     EXPECT_FALSE(phone.RunUntil([&] { return player.Sees("Hole"); }, 10));
+}
+
+// Each way to the back-end takes longer than the guides wait, and the level-up's answer is late.
+TEST_F(TheTutorial, SaysItsLastWordsWhenTheLevelUpIsAnsweredLate) {
+    novice.Follow();
+    novice.Fight();
+    novice.LeaveResult();
+    novice.Follow("ToLevelUp");
+    server->delay = 1'300'000;
+    novice.Follow({}, 6);
+
+    EXPECT_THAT(novice.guidesSeen, testing::IsSupersetOf({"ToLevelUp", "ToClose", "ToHome"}));
+    EXPECT_EQ(UserInfoData::level(), 2);
 }
 
 TEST_F(TheTutorial, HoldsTheBattleForFiveRealSecondsWhenTheFirstTowerFalls) {
