@@ -19,6 +19,8 @@ public:
     virtual void Redraw() = 0;
     /// Flies in what the player bar does not show yet.
     virtual void ShowGains() = 0;
+    /// Tells the player, in a short message, the text of a key.
+    virtual void ShowNotice(std::string_view key) = 0;
     virtual void UpdateDeckDataToServer() = 0;
 
 protected:

@@ -8,6 +8,7 @@
 #include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/menu/spawn_currency_manager.h"
 #include "game/units/army/main_tower.h"
 #include "tests/game/match/battle.h"
 #include "tests/game/menu/backend_mirror.h"
@@ -183,6 +184,18 @@ TEST_F(TheTutorial, LetsALoserGoAndWaitsForTheFirstChest) {
     test::WaitForMenu(phone);
     novice.Follow();
     EXPECT_EQ(UserInfoData::level(), 2);
+}
+
+TEST_F(TheTutorial, SpeaksOfTheWonChestOnlyOnceTheWinningsHaveLanded) {
+    novice.EndFirstBattle(units::PlayerSide::player2);
+    const auto isLanding = [] { return SpawnCurrencyManager::instance()->IsLanding(); };
+    ASSERT_TRUE(isLanding());
+    bool spokeOverTheWinnings = false;
+    ASSERT_TRUE(phone.RunUntil([&] {
+        spokeOverTheWinnings |= player.Sees("ToChest/View") && isLanding();
+        return player.Sees("ToChest/View");
+    }));
+    EXPECT_FALSE(spokeOverTheWinnings);
 }
 
 TEST_F(TheTutorial, DoesNotAskForACardWhenOneHasBeenSentIn) {
