@@ -541,11 +541,18 @@ TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
 }
 
 // The room drops an opponent whose connection has died once its patience runs out, and meanwhile
-// the battle stands still. So the takeover window counts the battle's own time, not the wait.
+// the battle stands still. So the takeover window counts the battle's own time, not the wait, up
+// to when the opponent was last heard from: the stayer runs on for its opponent's lead before it
+// waits, the more so on a slow link.
 TEST(OpponentLeaves, OneWhoseConnectionDiesEarlyIsReplacedByTheBuiltInOne) {
-    for (const int cut : {3000, 6000, 30'000}) {
-        SCOPED_TRACE(cut);
-        Phones phones({.cut = cut});
+    struct Case {
+        int cut;
+        int roundTrip;
+    };
+    for (const auto& [cut, roundTrip] : {Case{3000, 80}, Case{6000, 80}, Case{9500, 80},
+                                         Case{8000, 1500}, Case{10'500, 80}, Case{30'000, 80}}) {
+        SCOPED_TRACE(fmt::format("cut at {} ms, round trip {} ms", cut, roundTrip));
+        Phones phones({.roundTrip = roundTrip, .cut = cut});
         phones.EnterBattle();
         std::array<int, 2> takeovers{};
         for (int i = 0; i < 2; ++i) {
