@@ -266,6 +266,45 @@ TEST(RoomHub, ABattleBeginsWithTheSeatsAsTheBackEndHoldsThemHandedToBoth) {
     }
 }
 
+TEST(RoomHub, NoStartCallReachesAPhoneBeforeTheRecordsOfItsBattle) {
+    const auto start = [](const char* target) {
+        return fmt::format(
+            R"({{"op":"call","target":"{}","endpoint":1,"name":"SetStartGameDelay","args":[{{"i":-5000}}]}})",
+            target);
+    };
+    // A start call that skips its own sender begins the battle all the same.
+    for (const char* target : {"others", "othersBuffered"}) {
+        SeatRecords seats;
+        BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
+        RoomHub hub{1, &book, &seats};
+        Guest host{hub}, guest{hub};
+        for (const Guest* seat : {&host, &guest}) seats.Note(seat->player, R"({"m":{}})", 0);
+        host.Create(1);
+        ASSERT_TRUE(guest.Join(""));
+        host.Heard();
+        guest.Say(start(target));
+        EXPECT_TRUE(book.BattleOf(host.player)) << target;
+        EXPECT_THAT(host.Heard(),
+                    ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")))
+            << target;
+        EXPECT_THAT(guest.Heard(), ElementsAre(HasSubstr("BattleRecords"))) << target;
+    }
+    // One sent while alone in the room waits for nobody: the one who enters starts it.
+    SeatRecords seats;
+    BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
+    RoomHub hub{1, &book, &seats};
+    Guest host{hub}, guest{hub};
+    for (const Guest* seat : {&host, &guest}) seats.Note(seat->player, R"({"m":{}})", 0);
+    host.Create(1);
+    host.Say(start("othersBuffered"));
+    ASSERT_TRUE(guest.Join(""));
+    EXPECT_THAT(guest.Heard(), IsEmpty());
+    EXPECT_FALSE(book.BattleOf(host.player));
+    guest.Say(start("all"));
+    EXPECT_THAT(guest.Heard(),
+                ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")));
+}
+
 TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
     constexpr int64_t kLimit = RoomHub::kPatienceMs;
     const struct {
