@@ -222,6 +222,49 @@ TEST_F(Ending, RewardsWaitForALateAnswer) {
     EXPECT_THAT(Rewards(), testing::StartsWith("-"));
 }
 
+// The back-end pays a result however late the phone hears of it, so the page shows what it paid.
+TEST_F(Ending, AWinAnsweredPastTheTimeOutSaysSoAndThenShowsWhatWasPaid) {
+    battle.Fell(player2, 1);
+    // The answer comes after the stars, which take five seconds from the end.
+    server.delay = 3'000'000;
+    battle.player.WaitFor("ResultPage/AnswerLate", 15);
+    EXPECT_EQ(battle.player.TextOf("ResultPage/AnswerLate"), "Headquarters has not answered yet…");
+    EXPECT_FALSE(battle.player.Sees("Rewards"));
+
+    battle.player.WaitUntilGone("ResultPage/AnswerLate");
+    const server::Player paid = server.PlayerOf(1);
+    const ApplicationModel& model = *ApplicationModel::instance();
+    EXPECT_EQ(Rewards(), fmt::format("+{} +{}", paid.medals - 1000, model.rewardCoin));
+    EXPECT_EQ(battle.player.TextOf("Rewards/Gems"), fmt::format("+{}", model.rewardGem));
+    EXPECT_GT(model.rewardGem, 0);
+    EXPECT_EQ(battle.player.TextOf("ResultPage/Player/Medals"), std::to_string(paid.medals));
+    EXPECT_EQ(UserInfoData::medal(), paid.medals);
+    EXPECT_TRUE(data::TreasureBoxManager::instance()->FindTreasureBox("treasureBox1"));
+    EXPECT_EQ(server.CountOf("WinGame"), 1);
+}
+
+TEST_F(Ending, AResultAnsweredAfterThePlayerWentHomeIsCreditedThere) {
+    const server::Player before = server.PlayerOf(1);
+    const int coins = UserInfoData::coin();
+    const int gems = UserInfoData::gem();
+    battle.Fell(player2, 1);
+    server.SetHealth(SimulatedServer::Health::Stalling);
+    battle.player.WaitForControl("ResultPage/Ok", 15);
+    battle.player.Tap("ResultPage/Ok");
+    ASSERT_TRUE(phone.RunUntil([&] { return phone.app.Scenes().ActiveName() == "Main"; }, 5));
+    phone.RunFor(1);
+
+    server.SetHealth(SimulatedServer::Health::Up);
+    phone.RunFor(10);
+    const server::Player paid = server.PlayerOf(1);
+    ASSERT_GT(paid.gems, before.gems);
+    EXPECT_EQ(UserInfoData::coin(), coins + paid.coins - before.coins);
+    EXPECT_EQ(UserInfoData::gem(), gems + paid.gems - before.gems);
+    EXPECT_EQ(UserInfoData::medal(), paid.medals);
+    EXPECT_EQ(battle.player.TextOf("PlayerBar/Gems/Count"), std::to_string(UserInfoData::gem()));
+    EXPECT_EQ(battle.player.TextOf("PlayerBar/Coins/Count"), std::to_string(UserInfoData::coin()));
+}
+
 TEST_F(Ending, AFailedResultChangesNothingAndStillLeadsHome) {
     server.SetHealth(SimulatedServer::Health::Failing);
     battle.Fell(player2, 1);
