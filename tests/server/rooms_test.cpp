@@ -266,6 +266,19 @@ TEST(RoomHub, ABattleBeginsWithTheSeatsAsTheBackEndHoldsThemHandedToBoth) {
     }
 }
 
+/// A room of one whose player, and that of the guest to come, the back-end knows.
+struct KnownRoom {
+    KnownRoom() {
+        for (const Guest* seat : {&host, &guest}) seats.Note(seat->player, R"({"m":{}})", 0);
+        host.Create(1);
+    }
+
+    SeatRecords seats;
+    BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
+    RoomHub hub{1, &book, &seats};
+    Guest host{hub}, guest{hub};
+};
+
 TEST(RoomHub, NoStartCallReachesAPhoneBeforeTheRecordsOfItsBattle) {
     const auto start = [](const char* target) {
         return fmt::format(
@@ -274,34 +287,24 @@ TEST(RoomHub, NoStartCallReachesAPhoneBeforeTheRecordsOfItsBattle) {
     };
     // A start call that skips its own sender begins the battle all the same.
     for (const char* target : {"others", "othersBuffered"}) {
-        SeatRecords seats;
-        BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
-        RoomHub hub{1, &book, &seats};
-        Guest host{hub}, guest{hub};
-        for (const Guest* seat : {&host, &guest}) seats.Note(seat->player, R"({"m":{}})", 0);
-        host.Create(1);
-        ASSERT_TRUE(guest.Join(""));
-        host.Heard();
-        guest.Say(start(target));
-        EXPECT_TRUE(book.BattleOf(host.player)) << target;
-        EXPECT_THAT(host.Heard(),
+        KnownRoom room;
+        ASSERT_TRUE(room.guest.Join(""));
+        room.host.Heard();
+        room.guest.Say(start(target));
+        EXPECT_TRUE(room.book.BattleOf(room.host.player)) << target;
+        EXPECT_THAT(room.host.Heard(),
                     ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")))
             << target;
-        EXPECT_THAT(guest.Heard(), ElementsAre(HasSubstr("BattleRecords"))) << target;
+        EXPECT_THAT(room.guest.Heard(), ElementsAre(HasSubstr("BattleRecords"))) << target;
     }
     // One sent while alone in the room waits for nobody: the one who enters starts it.
-    SeatRecords seats;
-    BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
-    RoomHub hub{1, &book, &seats};
-    Guest host{hub}, guest{hub};
-    for (const Guest* seat : {&host, &guest}) seats.Note(seat->player, R"({"m":{}})", 0);
-    host.Create(1);
-    host.Say(start("othersBuffered"));
-    ASSERT_TRUE(guest.Join(""));
-    EXPECT_THAT(guest.Heard(), IsEmpty());
-    EXPECT_FALSE(book.BattleOf(host.player));
-    guest.Say(start("all"));
-    EXPECT_THAT(guest.Heard(),
+    KnownRoom room;
+    room.host.Say(start("othersBuffered"));
+    ASSERT_TRUE(room.guest.Join(""));
+    EXPECT_THAT(room.guest.Heard(), IsEmpty());
+    EXPECT_FALSE(room.book.BattleOf(room.host.player));
+    room.guest.Say(start("all"));
+    EXPECT_THAT(room.guest.Heard(),
                 ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")));
 }
 
