@@ -364,7 +364,7 @@ TEST(RoomHub, ASeatLeftAloneLosesNothingOfTheBattleByItsOwnSilence) {
         battle.At(RoomHub::kPatienceMs + 1000);
         EXPECT_EQ(battle.guest.Heard().back(), R"({"op":"dropped"})") << hostLeaves;
         EXPECT_EQ(battle.hub.RoomCount(), 0u) << hostLeaves;
-        EXPECT_EQ(battle.book.Settle(id, battle.guest.player, {3, 0}).isPaid, hostLeaves)
+        EXPECT_EQ(battle.book.Settle(id, battle.guest.player, {3, 0}, 0).isPaid, hostLeaves)
             << "both silent, both are dropped; alone, the seat is only given up";
     }
 }
