@@ -1,6 +1,8 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/online/room_service.h"
 #include "engine/ui/image.h"
@@ -98,6 +100,44 @@ TEST(StartHandshake, BothPhonesPlayEachSeatAsTheBackEndRecordedIt) {
     EXPECT_EQ(seen.generalLevel, level + 1);
     EXPECT_EQ(phones[0].Ask([] { return ApplicationModel::instance()->GetUsedGeneral().level; }),
               level + 1);
+}
+
+TEST(StartHandshake, AHouseAccountsGeneralFightsAtTheLevelItDrewBeforeTheSearch) {
+    // The level that the phone drew, as a house account's does before each search: within the
+    // range of its general's rarity, beyond it, and the same draw by a player who is none.
+    const struct {
+        bool isTester;
+        bool isInRange;
+        bool isDrawnLevelPlayed;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& [isTester, isInRange, isDrawnLevelPlayed] : cases) {
+        SCOPED_TRACE(fmt::format("tester {} in range {}", isTester, isInRange));
+        Phones phones;
+        const std::string general = phones[0].general;
+        const auto [stored, drawn] = phones[0].Ask([&] {
+            ApplicationModel& model = *ApplicationModel::instance();
+            model.userInfo.isTester = isTester;
+            const data::Card& card = *model.GetCardByName(general);
+            const auto range = ApplicationModel::TesterGeneralLevels(card.rarity);
+            const int inRange = card.level == range.highest ? range.lowest : range.highest;
+            return std::pair(card.level, isInRange ? inRange : range.highest + 10);
+        });
+        phones.StoreOnServer(0);
+        phones[0].Ask([&] {
+            ApplicationModel::instance()->ResetUsedGeneralLevelForTester(drawn);
+            return 0;
+        });
+        phones.EnterBattle();
+
+        const int played = (isDrawnLevelPlayed ? drawn : stored) + 1;
+        EXPECT_EQ(
+            phones[0].Ask([] { return ApplicationModel::instance()->GetUsedGeneral(); }).level,
+            played);
+        const data::OpponentData& seen =
+            phones[1].Ask(data::OpponentDataManager::instance)->GetOpponentData();
+        EXPECT_EQ(seen.generalName, general);
+        EXPECT_EQ(seen.generalLevel, played);
+    }
 }
 
 TEST(StartHandshake, EachPhoneGetsTheOthersProfileAndTheLowerArena) {
