@@ -324,7 +324,9 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     // The other seat lost by its record, and a dropped player's word counts for nothing.
     if (isReplayed || battle->breaker == 1 - seat || IsUncontested(*battle, seat)) {
         mine.isPaidWin = true;
-        return {true};
+        Decision paid{true};
+        if (other.isDropped) paid.forfeited = other.player;
+        return paid;
     }
     if (!other.claim) {
         return {false,

@@ -51,6 +51,9 @@ public:
         /// A win that the replay found and whose player never reported it, paid with this loss:
         /// the player and the result, as that player's phone would have claimed it.
         std::optional<std::pair<std::string, Claim>> alsoPaid;
+        /// The other player, when the room dropped them from the battle: their stake still open
+        /// goes with this win.
+        std::optional<std::string> forfeited;
     };
 
     /// How long a claim waits for the judge, counted from the latest claim of its battle.

@@ -31,6 +31,16 @@ Response BattleMedal(Call& call) {
 
 bool IsRoomBattle(const std::string& battle) { return battle.starts_with('r'); }
 
+/// A player dropped from the battle lost it, and a start of the server hands no stake of it back.
+void Forfeit(const Call& call, const std::string& userId) {
+    const std::optional<int64_t> key = call.store.FindPlayer(userId);
+    if (!key) return;
+    Player player = call.store.LoadPlayer(*key);
+    if (player.stake == Player::kNoStake || player.battle != call.player.battle) return;
+    player.stake = Player::kNoStake;
+    call.store.SavePlayer(player);
+}
+
 /// Refuses a result that no battle the server saw can have ended with, and tells of the win that
 /// the server found for the other player, if any, to be paid with it. A game played alone has no
 /// book of battles, and its own phone's word is taken.
@@ -47,6 +57,7 @@ std::optional<std::pair<std::string, BattleBook::Claim>> CheckBattle(Call& call)
     BattleBook::Decision decision =
         call.battles->Settle(player.battle, player.userId, claim, player.stakedAt);
     if (!decision.isPaid) throw Refusal{decision.reason};
+    if (decision.forfeited) Forfeit(call, *decision.forfeited);
     return std::move(decision.alsoPaid);
 }
 
