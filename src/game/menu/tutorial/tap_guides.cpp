@@ -7,6 +7,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/tweens.h"
 #include "game/data/application_model.h"
+#include "game/framework/backend_request.h"
 #include "game/menu/page_manager.h"
 
 namespace zq::menu {
@@ -196,6 +197,8 @@ private:
 
     Routine WaitForCoveredButton() {
         if (!std::exchange(isBack, false)) co_await Seconds(showGuideDelay);
+        // What a late order does when its answer comes, such as a level gained, decides the guide.
+        while (framework::BackendRequest::IsAnyOrderLate()) co_await Seconds(kSecondsBetweenLooks);
         for (int look = 0; look < kMostLooks && !IsCoveredButtonInReach(); ++look) {
             co_await Seconds(kSecondsBetweenLooks);
         }
@@ -251,7 +254,11 @@ private:
         if (!page->ActiveInHierarchy()) HideThisGuide();
     }
 
-    void OnClickButtonClick() override { InvokeForwardButton(); }
+    // A page that waits for a late answer would let the player leave it, and the tutorial would
+    // go on without what it was to show; here the page stays until the answer is in.
+    void OnClickButtonClick() override {
+        if (!framework::BackendRequest::IsAnyOrderLate()) InvokeForwardButton();
+    }
 
     void Update(float seconds) override {
         if (!page->ActiveInHierarchy()) {
