@@ -137,6 +137,7 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
     : random(seed), server(headless::SimulatedServer::Make(seed)), master(random.Range(0, 2)) {
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
     server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
+        if (!keepsRelayed) return;
         const Json sent = Json::Parse(message).value_or(Json());
         if (sent["op"] != Json("call")) return;
         const int seat = int(phone - 2 * seed) == master ? 0 : 1;

@@ -88,8 +88,13 @@ public:
     Micros Now() const;
     /// Whether a hold or a stall, of either phone, has ended less than a second ago.
     bool HasJustHadMishap() const;
-    /// Every call that the room has relayed between them so far, in the room's order.
+    /// Every call that the room has relayed between them since `keepsRelayed` was set, in the
+    /// room's order.
     const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+
+    /// Reading every message that the room hears costs about a tenth of a duel's time, so only a
+    /// duel that is judged keeps them.
+    bool keepsRelayed = false;
 
 private:
     Random random;

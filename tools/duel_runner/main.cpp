@@ -133,6 +133,7 @@ private:
     Outcome Play(std::uint64_t seed) const {
         Duel duel(content, seed, options.conditions);
         duel.keepsTraces = !options.traceFolder.empty();
+        duel.Phones().keepsRelayed = options.judges;
         Outcome outcome = duel.Play();
         for (int index = 0; duel.keepsTraces && index < 2; ++index) {
             const std::string path =

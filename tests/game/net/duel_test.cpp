@@ -182,6 +182,7 @@ TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
 TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         Duel duel(test::GameContent(), seed, {.mutesClock = true});
+        duel.Phones().keepsRelayed = true;
         const Outcome outcome = duel.Play();
         SCOPED_TRACE(seed);
         EXPECT_EQ(outcome.difference, "");

@@ -45,6 +45,7 @@ Played Play(std::uint64_t seed, const Conditions& conditions = {},
     }
     if (prepare) prepare(phones[0]);
     duel.keepsTraces = true;
+    phones.keepsRelayed = true;
     Played played{.outcome = duel.Play(), .relayed = phones.Relayed()};
     const std::string player = phones.Server().PlayerOf(2 * seed).userId;
     if (const std::optional<std::string> battle = phones.Server().Battles().BattleOf(player)) {
