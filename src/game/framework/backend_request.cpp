@@ -19,8 +19,7 @@ constexpr std::string_view kSpendingEvents[] = {
 
 /// The events that only read, whose loss leaves the player's data as it was.
 constexpr std::string_view kReadingEvents[] = {
-    "GetUserData",      "ArmyPrefabProperty", "GetMedalRanking",
-    "GetEveryDayCards", "GetWatchAdCards",
+    "GetUserData", "ArmyPrefabProperty", "GetMedalRanking", "GetEveryDayCards", "GetWatchAdCards",
 };
 
 bool IsEventIn(const online::BackendCall& call, std::span<const std::string_view> events) {

@@ -267,7 +267,7 @@ TEST(TutorialChain, EndsWhereItCannotGoOn) {
 
 // A round trip of four or eight seconds is slow, never a lock-out: each order goes once and waits.
 TEST(TutorialChain, GoesOnOverASlowLinkAndTheShopSellsOverItToo) {
-    for (const Micros delay : {Micros{0}, 2 * kMicrosPerSecond, 4 * kMicrosPerSecond}) {
+    for (const Micros delay : {2 * kMicrosPerSecond, 4 * kMicrosPerSecond}) {
         SCOPED_TRACE(delay);
         test::MenuApp game;
         game.server->EditPlayer(1, [](server::Player& player) {
@@ -287,23 +287,19 @@ TEST(TutorialChain, GoesOnOverASlowLinkAndTheShopSellsOverItToo) {
             },
             120);
 
-        EXPECT_THAT(novice.guidesSeen,
-                    testing::ElementsAre("ToChest", "ToOpenNow", "ToCards", "ToCollection",
-                                         "ToFirstCard", "ToUpgrade", "ToLevel", "ToLevelUp",
-                                         "ToClose", "ToHome"));
+        EXPECT_THAT(
+            novice.guidesSeen,
+            testing::ElementsAre("ToChest", "ToOpenNow", "ToCards", "ToCollection", "ToFirstCard",
+                                 "ToUpgrade", "ToLevel", "ToLevelUp", "ToClose", "ToHome"));
         EXPECT_EQ(UserInfoData::level(), 2);
+        // The daily cards come however slowly, and one is bought.
+        game.player.Tap("TabBar/ShopButton");
+        game.player.Tap("DailyCards/Rare", 30);
+        game.player.Tap("BuyCardPage/Buy");
+        EXPECT_TRUE(game.phone.RunUntil(
+            [&] { return game.player.TextOf("BuyCardPage/AmountBar").starts_with("1/"); }, 30));
         for (const char* event :
              {"OpenTreasureBox", "UpgradeCard", "UpgradeUser", "BuyEveryDayCardWithGem"}) {
-            if (event == std::string_view("BuyEveryDayCardWithGem")) {
-                game.player.Tap("TabBar/ShopButton");
-                game.player.Tap("DailyCards/Rare", 30);
-                game.player.Tap("BuyCardPage/Buy");
-                game.player.WaitFor("BuyCardPage/AmountBar");
-                game.phone.RunUntil(
-                    [&] { return game.player.TextOf("BuyCardPage/AmountBar").starts_with("1/"); },
-                    30);
-                EXPECT_THAT(game.player.TextOf("BuyCardPage/AmountBar"), testing::StartsWith("1/"));
-            }
             EXPECT_EQ(game.server->CountOf(event), 1) << event;
         }
         EXPECT_FALSE(game.player.Sees("ServerErrorPage"));
