@@ -54,7 +54,7 @@ JudgedOutcome ReplayJudge::Judge(const RelayedBattle& battle) {
 
     const headless::HeadlessOptions options;
     App phone(content, headless::MakeHeadlessPlatform(options));
-    net::BattleReplay replay(calls);
+    net::BattleReplay replay(calls, net::ReadRecords(battle.records));
     const std::optional<net::ReplayOutcome> outcome =
         replay.Play(phone, balance, [&time = *options.time](Micros span) { time.now += span; });
     if (!outcome) return {};

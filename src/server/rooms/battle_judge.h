@@ -24,6 +24,9 @@ struct RelayedBattle {
     /// Unix milliseconds.
     int64_t beganAt = 0;
     std::vector<RelayedCall> calls;
+    /// The arguments of the call by which the room handed both phones the seats' records when the
+    /// battle began, as JSON text; empty when it handed out none.
+    std::string records;
 };
 
 /// What a replay of a relayed battle ended as.
