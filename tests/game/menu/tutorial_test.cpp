@@ -309,12 +309,12 @@ TEST(TutorialChain, GoesOnOverASlowLinkAndTheShopSellsOverItToo) {
         test::WaitForMenu(game.phone, 60);
         Novice novice(game.phone, game.player);
         // Between two guides the phone may wait for an answer.
-        game.phone.RunUntil(
+        EXPECT_TRUE(game.phone.RunUntil(
             [&] {
                 novice.Follow();
                 return !novice.guidesSeen.empty() && novice.guidesSeen.back() == "ToHome";
             },
-            120);
+            120));
 
         EXPECT_THAT(
             novice.guidesSeen,
