@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,11 @@ public:
     std::optional<Micros> CutAt() const { return cutAt; }
     /// Every call that the room has relayed between them since `keepsRelayed` was set, in the
     /// room's order.
-    const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+    /// Throws unless `keepsRelayed` is set, so that no judge is handed an empty battle.
+    const std::vector<net::RelayedCall>& Relayed() const {
+        if (!keepsRelayed) throw std::logic_error("the relayed calls are kept only when asked");
+        return relayed;
+    }
     /// The seats' records that the room handed out when the battle began, as a phone took them.
     const std::optional<data::BattleRecords>& Records() const { return records; }
 

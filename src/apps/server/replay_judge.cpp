@@ -57,8 +57,10 @@ JudgedOutcome ReplayJudge::Judge(const RelayedBattle& battle) {
     net::BattleReplay replay(calls, net::ReadRecords(battle.records));
     const std::optional<net::ReplayOutcome> outcome =
         replay.Play(phone, balance, [&time = *options.time](Micros span) { time.now += span; });
-    if (!outcome) return {};
-    return {.known = true, .towersLost = outcome->towersLost};
+    if (!outcome) return {.breaker = replay.Breaker()};
+    return {.known = true,
+            .towersLost = outcome->towersLost,
+            .lastedMs = (outcome->lasted * 1000).ToInt()};
 }
 
 }  // namespace zq::server
