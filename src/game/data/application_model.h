@@ -109,6 +109,11 @@ public:
     /// `framework::BackendCatchUp`.
     bool isCatchingUp = false;
     bool isCatchingUpAgain = false;
+    /// Counts the requests handed to the back-end service, in the order in which they reach it. A
+    /// fetch of the player's data holds what every request counted before it did.
+    std::uint64_t requestsSent = 0;
+    /// The count of the fetch under way.
+    std::uint64_t fetchSentAs = 0;
     /// Orders past their time-out whose answers are still to come; see `framework::BackendRequest`.
     int lateOrders = 0;
     /// Requests that go until answered, sent and not yet answered, late or not: the orders and the

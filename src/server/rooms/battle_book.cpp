@@ -228,7 +228,10 @@ std::optional<BattleBook::Turn> BattleBook::NextTurn(std::unique_lock<std::mutex
         if (toJudgeLater.empty()) {
             judgeWork.wait(lock);
         } else {
-            judgeWork.wait_until(lock, toJudgeLater.begin()->first);
+            // A copy: the wait reads its deadline again on waking, and meanwhile another thread
+            // may take the turn out of the list.
+            const auto due = toJudgeLater.begin()->first;
+            judgeWork.wait_until(lock, due);
         }
     }
     return std::nullopt;

@@ -187,6 +187,7 @@ TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
 TEST(LongDuel, AHouseAccountWhoseGeneralDrewItsLevelIsJudgedAsBothPhonesPlayedIt) {
     for (std::uint64_t seed = 20; seed < 24; ++seed) {
         Duel duel(test::GameContent(), seed);
+        duel.Phones().keepsRelayed = true;
         Phone& phone = duel.Phones()[0];
         phone.Ask(data::ApplicationModel::instance)->userInfo.isTester = true;
         duel.Phones().StoreOnServer(0);
@@ -210,6 +211,7 @@ TEST(LongDuel, AHouseAccountWhoseGeneralDrewItsLevelIsJudgedAsBothPhonesPlayedIt
 TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         Duel duel(test::GameContent(), seed, {.mutesClock = true});
+        duel.Phones().keepsRelayed = true;
         const Outcome outcome = duel.Play();
         SCOPED_TRACE(seed);
         EXPECT_EQ(outcome.difference, "");
