@@ -110,10 +110,12 @@ void GameManager::TakeStake() {
     ApplicationModel& model = *ApplicationModel::instance();
     if (model.isDebug || model.isReplay) return;  // Nobody is logged in.
 
+    model.battleSeed.reset();
     framework::BackendRequest::Event("BattleMedal")
         .Send(model, [&model](const framework::BackendAnswer& answer) {
             if (answer.HasErrors()) return Log::Warning("Error");
             model.battleId = answer.scriptData["battleId"].As<std::string>();
+            model.battleSeed = std::uint32_t(answer.scriptData["seed"].As<std::int64_t>());
             model.stake = std::min(kStake, model.GetMedal());
             model.ReduceMedal(model.stake);
         });
@@ -176,6 +178,15 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
 
     if (OpponentLink* link = FindInstance<OpponentLink>()) {
         link->SendDeployArmy({cardName, armyLevel, deployPosition, time});
+    }
+    ApplicationModel& model = *ApplicationModel::instance();
+    if (model.isFakeOpponent && !model.isReplay) {
+        model.fakeBattleLog.cards.push_back({.name = cardName,
+                                             .level = armyLevel,
+                                             .x = deployPosition.x,
+                                             .y = deployPosition.y,
+                                             .z = deployPosition.z,
+                                             .timeAfterStart = time});
     }
     // Both phones make the due time from the very float that travels.
     deployInfos.push_back({.armyName = cardName,

@@ -10,6 +10,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/platform.h"
 #include "engine/online/remote_call.h"
+#include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 #include "game/match/opponent_link.h"
 #include "game/net/opponent_messages.h"
@@ -48,6 +49,8 @@ struct ReplayOutcome {
     match::TowerHealths towerHealths{};
     /// The simulation steps that the battle ran.
     int steps = 0;
+    /// Of the match clock, from the end of the intro, when the stake is taken, to the end.
+    Decimal playedSeconds;
 };
 
 /// Plays a battle again from what its room relayed, as a third phone that plays neither side. The
@@ -63,6 +66,10 @@ class BattleReplay {
 public:
     /// Reads the calls; the battle's own traffic beyond its inputs is passed over.
     explicit BattleReplay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {});
+    /// A battle against the built-in opponent, from what its phone logged. The replay is then that
+    /// phone: the opponent plays on it from the seed, and the player's cards come in as logged,
+    /// each a second before it falls due, checked as a relayed card is.
+    explicit BattleReplay(const data::FakeBattleLog& log, const ReplayLimits& limits = {});
 
     /// False when the calls lack a player's profile, hold text that no room relays, or more cards
     /// than the limits allow.
@@ -74,6 +81,12 @@ public:
     /// every input that it sent for that far come in.
     std::optional<ReplayOutcome> Play(App& app, const data::PrefabPropertyData& balance,
                                       const std::function<void(Micros)>& advance);
+
+    /// Whether a replay of a logged battle ended as its phone saw it end: in the same step, with
+    /// every tower's health the same.
+    static bool EndsAsLogged(const ReplayOutcome& outcome, const data::FakeBattleLog& log) {
+        return outcome.steps == log.steps && outcome.towerHealths == log.towerHealths;
+    }
 
     /// Called after every simulation step, for whoever watches.
     std::function<void()> afterStep;
@@ -101,11 +114,14 @@ private:
     void Read(Seat& seat, const online::RemoteCall& call);
     /// False when a profile makes no sense after all.
     bool Prepare(const data::PrefabPropertyData& balance);
+    bool PrepareAlone(const data::PrefabPropertyData& balance);
     void Deliver(Decimal clock);
     std::optional<ReplayOutcome> Conclude() const;
 
     ReplayLimits limits;
     std::array<Seat, 2> seats;
+    /// Against the built-in opponent.
+    std::optional<data::FakeBattleLog> alone;
     bool isReadable = true;
 };
 

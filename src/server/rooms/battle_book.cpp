@@ -85,7 +85,7 @@ std::string BattleBook::Begin(const std::array<std::string, 2>& players) {
 
 std::string BattleBook::BeginAlone() {
     const std::lock_guard lock(mutex);
-    return NewId('a');
+    return fmt::format("a{}.{}", clock(), ++lastNumber);
 }
 
 void BattleBook::Record(const std::string& id, int seat, const std::string& name,
@@ -145,8 +145,28 @@ std::optional<std::string> BattleBook::BattleOf(const std::string& player) const
 }
 
 std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::string& player,
-                                          Claim claim) {
+                                          Claim claim, const std::string& log) {
     const std::lock_guard lock(mutex);
+    if (id.starts_with('a')) {
+        Forget();
+        Battle& alone = battles[id];
+        if (!alone.isAlone) {
+            alone.isAlone = true;
+            alone.seats[0].player = player;
+            alone.seats[1].isSeated = false;
+            alone.beganAt = clock();
+            byAge.emplace_back(alone.beganAt, id);
+        }
+        Seat& mine = alone.seats[0];
+        if (mine.player != player || mine.claim) return std::nullopt;
+        mine.claim = claim;
+        mine.claimedAt = clock();
+        if (!claim.IsWin()) return std::nullopt;
+        alone.log = log;
+        AskJudge(id, alone);
+        if (IsSettleable(alone, 0)) return std::nullopt;
+        return kJudgeMs;
+    }
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
     if (seat < 0 || battle->seats[seat].claim) return std::nullopt;
@@ -178,6 +198,9 @@ bool BattleBook::IsSettleable(const Battle& battle, int seat) const {
     const Seat& mine = battle.seats[seat];
     const Seat& other = battle.seats[1 - seat];
     if (!mine.claim || !mine.claim->IsWin() || mine.isDropped) return true;
+    if (battle.isAlone) {
+        return battle.verdict != Verdict::kAsked || clock() - battle.askedAt >= kJudgeMs;
+    }
     if (other.claim && *other.claim == mine.claim->Mirrored()) return true;
     if (other.isDropped || !other.isSeated) return true;
     if (battle.verdict == Verdict::kAsked) return clock() - battle.askedAt >= kJudgeMs;
@@ -223,8 +246,11 @@ void BattleBook::Judge() {
         Battle* battle = Find(id);
         if (!battle) continue;
         battle->isAskedAgain = false;
-        RelayedBattle relayed{
-            {battle->seats[0].player, battle->seats[1].player}, battle->beganAt, battle->calls};
+        RelayedBattle relayed{{battle->seats[0].player, battle->seats[1].player},
+                              battle->beganAt,
+                              battle->calls,
+                              battle->isAlone,
+                              battle->log};
         const std::shared_ptr<BattleJudge> asked = judge;
         lock.unlock();
         JudgedOutcome outcome;
@@ -240,7 +266,7 @@ void BattleBook::Judge() {
         const bool isInTime = clock() - judged->askedAt < kJudgeMs;
         // A win that came before the other phone's relayed calls reached the battle's end is
         // replayed again a little later, while it waits.
-        if (!outcome.known && isInTime && HasLoneWinWaiting(*judged)) {
+        if (!outcome.known && isInTime && !judged->isAlone && HasLoneWinWaiting(*judged)) {
             judgeWork.wait_for(lock, kJudgeRetry, [this] { return isStopping; });
             if (isStopping) return;
             toJudge.push_back(id);
@@ -262,6 +288,8 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     const std::lock_guard lock(mutex);
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
+    // A loss against the built-in opponent needs no record.
+    if (id.starts_with('a') && !claim.IsWin()) return {true};
     if (seat < 0) return {false, "the server saw no such battle of this player"};
     Seat& mine = battle->seats[seat];
     const Seat& other = battle->seats[1 - seat];
@@ -272,6 +300,10 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (wake) wake();
     // Once both results are settled, nobody will ask the judge about the battle.
     if (other.isSettled) Unrecord(*battle);
+    if (battle->isAlone) {
+        battle->log = {};
+        return SettleAlone(*battle, claim);
+    }
     if (!claim.IsWin()) return {true};
     if (mine.isDropped) return {false, "the room dropped this player from the battle"};
     const bool isReplayed = battle->verdict == Verdict::kKnown;
@@ -307,6 +339,16 @@ std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
     if (!battle) return std::nullopt;
     return RelayedBattle{
         {battle->seats[0].player, battle->seats[1].player}, battle->beganAt, battle->calls};
+}
+
+BattleBook::Decision BattleBook::SettleAlone(const Battle& battle, Claim claim) {
+    if (battle.verdict != Verdict::kKnown)
+        return {false, "this battle against the built-in opponent could not be replayed"};
+    const JudgedOutcome& outcome = battle.outcome;
+    if (!outcome.isAsLogged || outcome.towersLost[0] != claim.lost ||
+        outcome.towersLost[1] != claim.destroyed)
+        return {false, "the replay of this battle ended otherwise"};
+    return {.isPaid = true, .playedMs = outcome.playedMs};
 }
 
 }  // namespace zq::server

@@ -25,6 +25,10 @@ namespace zq::server {
 /// is settled by what both players claim: two claims that can both be true are paid as they are;
 /// two that cannot are settled by the judge, which replays what the room relayed; when there is no
 /// judge, or it gives no answer in time, no win of that battle is paid.
+///
+/// A battle against the built-in opponent has one seat, its player's. Its win or draw is paid only
+/// when the judge's replay of what the player's phone logged ends as the claim and the log say,
+/// and no sooner after the stake than the replayed battle lasted; its loss is paid as claimed.
 class BattleBook {
 public:
     /// Unix milliseconds.
@@ -43,6 +47,8 @@ public:
         bool isPaid = false;
         /// Why not, when it is not.
         const char* reason = "";
+        /// For a win that a replay confirmed: how long, from the stake, the battle took to be won.
+        int64_t playedMs = 0;
     };
 
     /// How long a win waits for the other player's result.
@@ -81,12 +87,14 @@ public:
     // What the back-end asks.
     /// The room battle in which the player sits now, if any.
     std::optional<std::string> BattleOf(const std::string& player) const;
-    /// A new battle of the player against the built-in opponent.
+    /// A new battle of the player against the built-in opponent. Its id is unique across restarts,
+    /// and the book keeps nothing of it until its result comes.
     std::string BeginAlone();
     /// Registers a claim when it arrives, and tells how long it should wait before it is settled:
-    /// none when it can be at once.
-    std::optional<int64_t> Arrive(const std::string& battle, const std::string& player,
-                                  Claim claim);
+    /// none when it can be at once. `log` is what the phone logged of a battle against the
+    /// built-in opponent.
+    std::optional<int64_t> Arrive(const std::string& battle, const std::string& player, Claim claim,
+                                  const std::string& log = "");
     /// Whether a claim that waits can be settled now.
     bool IsSettleable(const std::string& battle, const std::string& player) const;
     /// Decides whether a claim of a room battle is paid, and records that it was. A battle that the
@@ -121,6 +129,8 @@ private:
         /// A claim came while the judge replayed an earlier log of the battle.
         bool isAskedAgain = false;
         JudgedOutcome outcome;
+        /// Against the built-in opponent: what its phone logged.
+        std::string log;
     };
 
     std::string NewId(char kind);
@@ -131,6 +141,7 @@ private:
     static int SeatOf(const Battle& battle, const std::string& player);
     bool IsSettleable(const Battle& battle, int seat) const;
     static bool HasLoneWinWaiting(const Battle& battle);
+    static Decision SettleAlone(const Battle& battle, Claim claim);
     void AskJudge(const std::string& id, Battle& battle);
     void Judge();
 

@@ -18,12 +18,17 @@ struct RelayedCall {
 };
 
 /// All that a room saw of one battle: who played it, when it began, and what they told each other.
+/// Or a battle against the built-in opponent, which no room saw: its player's phone logged it.
 struct RelayedBattle {
     /// The players' keys, the master's first.
     std::array<std::string, 2> players;
     /// Unix milliseconds.
     int64_t beganAt = 0;
     std::vector<RelayedCall> calls;
+    bool isAlone = false;
+    /// Against the built-in opponent: the JSON text that its phone sent with the result, from
+    /// which the battle follows. The player is seat 0. Empty for a room battle.
+    std::string log;
 };
 
 /// What a replay of a relayed battle ended as.
@@ -32,6 +37,10 @@ struct JudgedOutcome {
     bool known = false;
     /// The towers that each seat lost, by seat.
     std::array<int, 2> towersLost{};
+    /// Of the battle's own clock, from the end of its intro, when the stake is taken, to its end.
+    int64_t playedMs = 0;
+    /// False when a logged battle's replay ended otherwise than its log says.
+    bool isAsLogged = true;
 };
 
 /// Answers "what did this relayed battle end as?" by playing it again. The back-end asks it off the
