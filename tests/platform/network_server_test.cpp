@@ -11,11 +11,13 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/embedded/embedded_link.h"
 #include "platform/online/network_link.h"
 #include "server/backend/model/receipts.h"
 #include "server/net/url.h"
+#include "server/rooms/room_hub.h"
 #include "server/util/secrets.h"
 #include "tests/support/live_server.h"
 
@@ -104,6 +106,8 @@ public:
         const std::size_t start = text.find(kListening) + kListening.size();
         return text.substr(start, text.find('\n', start) - start);
     }
+    /// Stops or continues the process.
+    void Pause(bool pauses) { kill(id, pauses ? SIGSTOP : SIGCONT); }
     /// Gives the wait status. Signal 0 only waits.
     int End(int signal) {
         int status = 0;
@@ -300,6 +304,38 @@ TEST_F(NetworkServer, ASilentPeerIsNoticedAndAQuietOneIsKept) {
     dead.Say(R"({"op":"connect","region":"in"})");
     dead.Say(kJoin);
     for (const char* op : {"playerEntered", "playerLeft"}) EXPECT_EQ(Op(player.Hear()), op);
+}
+
+// The room's patience counts the time that the server ran. One that stood still for longer than it
+// blames no player for the silence: the seats of a battle stay, and their calls go through.
+TEST_F(NetworkServer, AServerThatStoodStillDropsNobodyFromABattle) {
+    ServerProcess server(folder);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (const char* entry : {kCreate, kJoin}) {
+        Caller player(MakeNetworkLink(server.Url()));
+        player.LogIn(NewSecret());
+        RawPeer& peer = *peers.emplace_back(std::make_unique<RawPeer>(server.Url()));
+        peer.EnterRooms(player.token);
+        peer.Read("\r\n\r\n");
+        peer.Say(R"({"op":"connect","region":"in"})");
+        peer.Say(entry);
+        peer.Read(entry == kCreate ? "created" : "joined");
+    }
+    RawPeer& host = *peers[0];
+    RawPeer& guest = *peers[1];
+    guest.Say(
+        R"({"op":"call","target":"all","endpoint":1,"name":"SetStartGameDelay","args":[{"i":-5000}]})");
+    host.Read("SetStartGameDelay");
+
+    server.Pause(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(RoomHub::kPatienceMs + 1500));
+    server.Pause(false);
+    // Once the server pings again, it has looked at its rooms' patience many times over.
+    host.Read("\x89");
+    host.Say(R"({"op":"call","target":"others","endpoint":1,"name":"after","args":[]})");
+    const std::string heard = guest.Read("after");
+    EXPECT_THAT(heard, HasSubstr("after"));
+    EXPECT_THAT(heard, testing::Not(HasSubstr("dropped")));
 }
 
 TEST_F(NetworkServer, TlsIsBelievedOnlyForATrustedCertificateOfThatHost) {

@@ -73,6 +73,22 @@ protected:
         ASSERT_EQ(a.rooms.PlayerCount(), 2);
     }
 
+    /// Meets, and begins a battle, in which the seats outlive their connections.
+    void BeginBattle() {
+        Meet();
+        a.rooms.HoldSeat();
+        b.rooms.HoldSeat();
+        b.rooms.Call(CallTarget::AllViaServer, {1, "SetStartGameDelay"});
+        Wait();
+    }
+    /// Holds all that goes between the server and phone a, both ways, for `seconds` from now.
+    void HoldA(float seconds) {
+        const Micros end = server->time->now + ToMicros(seconds);
+        server->hold = [end](std::uint64_t phone, bool, Micros arrival) {
+            return phone == 1 && arrival < end ? end : arrival;
+        };
+    }
+
     std::shared_ptr<SimulatedServer> server = SimulatedServer::Make();
     Phone a{server->Phone(1)};
     Phone b{server->Phone(2)};
@@ -236,6 +252,47 @@ TEST_F(OnlineServices, TheOtherPlayerBecomesMasterWhenTheMasterIsCutOff) {
     EXPECT_EQ(a.heard, (Names{"joined", "entered", "disconnected"}));
     EXPECT_EQ(b.heard, (Names{"joined", "left"}));
     EXPECT_TRUE(b.rooms.IsMasterClient());
+}
+
+// The calls that were on their way when the connection broke are lost with it. Once the seat is
+// back, the phone sends again each that the room had not taken in, and nothing twice.
+TEST_F(OnlineServices, CallsLostWithABrokenConnectionAreSentAgainAfterTheRejoin) {
+    server->losesCallsInFlight = true;
+    BeginBattle();
+    b.Listen(2, b.app);
+    a.rooms.Call(CallTarget::Others, {2, "heard"});
+    Wait();
+    HoldA(6);
+    for (const char* name : {"first", "second", "third"})
+        a.rooms.Call(CallTarget::Others, {2, name});
+    Wait(1);
+    ASSERT_FALSE(a.rooms.IsRestoring());
+    Wait(4);
+    ASSERT_TRUE(a.rooms.IsRestoring()) << "the phone heard nothing for 4 s";
+    Wait(3);
+    EXPECT_FALSE(a.rooms.IsRestoring());
+    EXPECT_EQ(b.CallNames(), (Names{"heard", "first", "second", "third"}));
+}
+
+// A phone tries to take its seat back for as long as the room may keep it, and gives it up only
+// well after the room's patience, which counts the server's running time, has run out.
+TEST_F(OnlineServices, APhoneTriesToGetBackToItsRoomForThirtySeconds) {
+    for (const float seconds : {15.0f, 40.0f}) {
+        SCOPED_TRACE(seconds);
+        BeginBattle();
+        server->SetHealth(Health::Down);
+        Wait(seconds);
+        server->SetHealth(Health::Up);
+        Wait(3);
+        const bool isBack = seconds < 30;
+        for (Phone* phone : {&a, &b}) {
+            EXPECT_EQ(phone->rooms.InRoom(), isBack);
+            EXPECT_EQ(phone->rooms.LostSeat(),
+                      isBack ? std::nullopt : std::optional(SeatLoss::Unreachable));
+            phone->rooms.LeaveRoom();
+        }
+        Wait();
+    }
 }
 
 TEST_F(OnlineServices, LeavingGivesUpARoomThatIsStillBeingMade) {

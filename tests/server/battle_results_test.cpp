@@ -131,6 +131,31 @@ protected:
     void SetUp() override { backend.battles = battles; }
 };
 
+TEST_F(BattleResults, TheRoomsHoldEachPlayerAsStoredOnceARequestOfTheirsIsAnswered) {
+    backend.seatRecords = std::make_shared<SeatRecords>();
+    const Phone player = LogIn("a");
+    const Json info = Event(player, "GetUserData")["userInfo"];
+    const auto seat = [&] {
+        return Json::parse(backend.seatRecords->Find(player.id).value())["m"];
+    };
+    EXPECT_EQ(seat()["2"]["i"], info["level"]);
+    EXPECT_EQ(seat()["3"]["i"], info["medal"]);
+
+    backend.EditPlayer(fmt::format("{:0>40}", "a"), [](Player& stored) {
+        stored.level = 7;
+        stored.name = "Ada";
+        stored.cards["Nelson"] = {4, 0};
+        stored.cards["Soldiers"] = {3, 0};
+        stored.deck = {"Nelson", "", "Soldiers"};
+    });
+    EXPECT_EQ(seat(), Json::parse(R"({"1":{"s":"Ada"},"2":{"i":7},"3":{"i":1000},
+        "4":{"s":"Nelson"},"5":{"i":4},"6":{"i":0},
+        "7":{"m":{"1":{"i":1},"2":{"m":{"1":{"s":"Soldiers"},"2":{"i":3}}}}}})"));
+    // A request refused for the state of the player changes nothing, nor what the rooms hold.
+    Event(player, "UpgradeCard", {{"cardName", "Soldiers"}});
+    EXPECT_EQ(seat()["7"]["m"]["2"]["m"]["2"]["i"], 3);
+}
+
 TEST_F(BattleResults, AResultAloneIsPaidOnlyOnceTheShortestBattleCouldHaveEnded) {
     const struct {
         int destroyed;

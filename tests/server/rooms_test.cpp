@@ -9,6 +9,7 @@
 #include "server/rooms/battle_book.h"
 #include "server/rooms/lobby_filter.h"
 #include "server/rooms/room_hub.h"
+#include "server/rooms/seat_records.h"
 #include "server/util/running_clock.h"
 
 namespace zq::server {
@@ -222,6 +223,49 @@ TEST(RoomHub, ASeatOutlivesItsConnectionAndARejoinResendsExactlyWhatWasMissed) {
     EXPECT_THAT(stranger.Heard(), ElementsAre(HasSubstr("refused")));
 }
 
+TEST(RoomHub, ABattleBeginsWithTheSeatsAsTheBackEndHoldsThemHandedToBoth) {
+    const std::string start =
+        R"({"op":"call","target":"all","endpoint":1,"name":"SetStartGameDelay","args":[{"i":-5000}]})";
+    const std::string forged =
+        R"({"op":"call","target":"others","endpoint":1,"name":"BattleRecords","args":[]})";
+    for (const bool isKnown : {true, false}) {
+        SeatRecords seats;
+        BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
+        RoomHub hub{1, &book, &seats};
+        Guest host{hub}, guest{hub};
+        seats.Note(host.player, R"({"m":{"1":{"s":"Ada"}}})", 0);
+        if (isKnown) seats.Note(guest.player, R"({"m":{"1":{"s":"Bert"}}})", 0);
+        host.Create(1);
+        ASSERT_TRUE(guest.Join(""));
+        host.Heard();
+        guest.Heard();
+        // Only the room hands out records; a phone that sends some is hung up on.
+        EXPECT_FALSE(hub.Receive(guest.id, forged));
+        guest.Say(start);
+
+        const std::string id = book.BattleOf(host.player).value();
+        const std::string records = book.Relayed(id)->records;
+        for (Guest* seat : {&host, &guest}) {
+            const std::vector<std::string> heard = seat->Heard();
+            if (!isKnown) {
+                EXPECT_THAT(heard, ElementsAre(HasSubstr("SetStartGameDelay")));
+                continue;
+            }
+            ASSERT_THAT(heard,
+                        ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")));
+            EXPECT_THAT(heard[0], HasSubstr(records));
+        }
+        if (!isKnown) {
+            EXPECT_EQ(records, "");
+            continue;
+        }
+        EXPECT_THAT(records,
+                    testing::MatchesRegex(
+                        R"(\[\{"m":\{"1":\{"l":[0-9]+\},"2":\{"m":\{"1":\{"s":"Ada"\}\}\},)"
+                        R"("3":\{"m":\{"1":\{"s":"Bert"\}\}\}\}\}\])"));
+    }
+}
+
 TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
     constexpr int64_t kLimit = RoomHub::kPatienceMs;
     const struct {
@@ -265,6 +309,21 @@ TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
         Guest back(battle.hub, "in", battle.guest.player);
         back.Say(R"({"op":"rejoin","received":0})");
         EXPECT_THAT(back.Heard(), ElementsAre(R"({"op":"dropped"})")) << row.what;
+    }
+}
+
+// Once the opponent has gone the stayer plays on alone. Its own silence then ends its seat in the
+// room, but costs it nothing of the battle: its win is paid as it comes.
+TEST(RoomHub, ASeatLeftAloneLosesNothingOfTheBattleByItsOwnSilence) {
+    for (const bool hostLeaves : {false, true}) {
+        Battle battle;
+        const std::string id = battle.book.BattleOf(battle.guest.player).value();
+        if (hostLeaves) battle.host.Say(R"({"op":"leave"})");
+        battle.At(RoomHub::kPatienceMs + 1000);
+        EXPECT_EQ(battle.guest.Heard().back(), R"({"op":"dropped"})") << hostLeaves;
+        EXPECT_EQ(battle.hub.RoomCount(), 0u) << hostLeaves;
+        EXPECT_EQ(battle.book.Settle(id, battle.guest.player, {3, 0}).isPaid, hostLeaves)
+            << "both silent, both are dropped; alone, the seat is only given up";
     }
 }
 

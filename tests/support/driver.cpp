@@ -51,6 +51,11 @@ std::string Driver::TextOf(std::string_view path) {
     return label->Text();
 }
 
+bool Driver::Overlap(std::string_view path, std::string_view otherPath) {
+    const ui::Box box = ui::Locate(WaitFor(path)).ScreenBox();
+    return !box.Overlap(ui::Locate(WaitFor(otherPath)).ScreenBox()).IsEmpty();
+}
+
 void Driver::ScrollToward(std::string_view path) {
     for (const SceneObject* control : FindAll(path)) {
         const auto* list = control->GetComponentInParent<ui::ScrollView>();

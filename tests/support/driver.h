@@ -23,6 +23,8 @@ public:
     bool Sees(std::string_view path) const { return !FindAll(path).empty(); }
     /// What the first label at or below the object says.
     std::string TextOf(std::string_view path);
+    /// Whether the two objects, once shown, lie over one another anywhere on the screen.
+    bool Overlap(std::string_view path, std::string_view otherPath);
 
 private:
     void ScrollToward(std::string_view path);

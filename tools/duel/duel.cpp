@@ -3,6 +3,7 @@
 #include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/net/photon_manager.h"
 
 namespace zq::duel {
 namespace {
@@ -68,6 +69,9 @@ void Duel::Watch(int index) {
     if (!ArmyTimeManager::instance()) return;
     sides[index].isWatched = true;
     ArmyTimeManager::instance()->OnStepFinished.Subscribe(app, [this, index] { OnStep(index); });
+    net::PhotonManager::instance()->OnOpponentLeftEarly.Subscribe(app, [this, index] {
+        outcome.takeoverStep[index] = std::max(ArmyTimeManager::instance()->StepCount(), 1);
+    });
 }
 
 void Duel::NoteLeap(int index) {
@@ -133,12 +137,8 @@ void Duel::Compare() {
 void Duel::Conclude() {
     const auto& [a, b] = sides;
     outcome.steps = a.steps;
-    const bool isLeft = outcome.leaveStep != 0;
-    if (outcome.Agreed() && !isLeft && (a.steps != b.steps || !a.isOver || !b.isOver)) {
-        const auto end = [](const Side& side) {
-            return fmt::format("{} at step {}", side.isOver ? "over" : "not over", side.steps);
-        };
-        outcome.difference = fmt::format("the battle is {} on a and {} on b", end(a), end(b));
+    for (int index = 0; index < 2; ++index) {
+        if (sides[index].steps == 0) outcome.unstarted += "ab"[index];
     }
 
     outcome.seconds = ToSeconds(phones.Now());
@@ -159,9 +159,21 @@ void Duel::Conclude() {
             return std::string(referee ? referee->ShownResult() : "");
         });
         outcome.results[index] = shown.empty() ? "unfinished" : shown;
+        // A phone that ends without its seat ends between steps, and the other plays on.
+        if (shown == "left" && outcome.leaveStep == 0) outcome.leaveStep = sides[index].steps;
         outcome.decks[index] = phone.deck;
         outcome.generals[index] = phone.general;
         for (const std::string& error : phone.Log().errors) outcome.errors.push_back(error);
+    }
+
+    // Both ran to the end of the same battle, unless one of them left it.
+    const bool isLeft = outcome.leaveStep != 0;
+    if (outcome.Agreed() && outcome.unstarted.empty() && !isLeft &&
+        (a.steps != b.steps || !a.isOver || !b.isOver)) {
+        const auto end = [](const Side& side) {
+            return fmt::format("{} at step {}", side.isOver ? "over" : "not over", side.steps);
+        };
+        outcome.difference = fmt::format("the battle is {} on a and {} on b", end(a), end(b));
     }
 
     const App::Scope scope(phones[0].app);

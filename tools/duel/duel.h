@@ -23,6 +23,11 @@ struct Outcome {
     /// The first step after which a phone knew that the other, or it, was no longer in the room;
     /// the phones are compared up to it. 0 without a leave.
     int leaveStep = 0;
+    /// The step after which the built-in opponent took over on each phone, 1 for before the
+    /// first; 0 when it never did.
+    std::array<int, 2> takeoverStep{};
+    /// The phones on which the battle never ran a step.
+    std::string unstarted;
     int towersFallen = 0;
     int firstFallStep = 0;  ///< 0 when no tower fell.
     /// For how long each phone's battle stood still, waiting for the other, in real seconds.

@@ -39,8 +39,8 @@ SeatsEnd EndOf(const net::ReplayOutcome& outcome) {
 
 Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::RelayedCall> calls,
                  const data::PrefabPropertyData& balance, const net::ReplayLimits& limits,
-                 std::function<void()> afterStep) {
-    net::BattleReplay replay(calls, limits);
+                 std::function<void()> afterStep, std::optional<data::BattleRecords> records) {
+    net::BattleReplay replay(calls, std::move(records), limits);
     return Replay(std::move(content), replay, balance, std::move(afterStep));
 }
 

@@ -26,10 +26,12 @@ struct Judgement {
 };
 
 /// Plays the battle again from what the room relayed, on a third headless phone that plays neither
-/// side. `afterStep` is called after each of its steps.
+/// side, by the seats' `records` that the room handed out. `afterStep` is called after each of its
+/// steps.
 Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::RelayedCall> calls,
                  const data::PrefabPropertyData& balance = {}, const net::ReplayLimits& limits = {},
-                 std::function<void()> afterStep = {});
+                 std::function<void()> afterStep = {},
+                 std::optional<data::BattleRecords> records = {});
 
 /// Plays the battle that `replay` holds, as above.
 Judgement Replay(std::shared_ptr<const Content> content, net::BattleReplay& replay,

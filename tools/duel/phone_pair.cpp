@@ -1,6 +1,8 @@
 #include "tools/duel/phone_pair.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 #include <stdexcept>
 
 #include "engine/json/json.h"
@@ -10,6 +12,7 @@
 #include "game/data/card_table.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/backend_request.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/net/photon_manager.h"
 #include "game/net/start_game_photon_view.h"
@@ -28,6 +31,8 @@ constexpr int kMedals = 1500;
 constexpr int kWidestClockOffsetMilliseconds = 12 * 3600 * 1000;
 constexpr const char* kLobby = "duel";
 constexpr Micros kLongestMishaps = 1800 * kMicrosPerSecond;
+/// When what is held for good arrives.
+constexpr Micros kNever = std::numeric_limits<Micros>::max() / 2;
 
 void Spawn(std::string_view name) { Instantiate(*GetContent().Find<Template>(name)); }
 
@@ -57,6 +62,24 @@ void MakePlayer(Phone& phone, data::UserInfo user, Random& random) {
         phone.deck.push_back(model.GetArmyCards().at(slot).name);
         GamePreferences::SetDeckCard(deck, Card::Type::Army, slot, phone.deck.back());
     }
+}
+
+/// Gives the back-end the running phone's player as the phone holds them, as a real phone's own
+/// back-end holds them, so that the room hands out the seats that the phones play.
+void StorePlayer(headless::SimulatedServer& server, std::uint64_t device, const Phone& phone) {
+    const data::ApplicationModel& model = *data::ApplicationModel::instance();
+    std::set<std::string>& testers = server.Backend().settings.testers;
+    server.EditPlayer(device, [&](server::Player& player) {
+        if (model.userInfo.isTester) testers.insert(player.userId);
+        player.name = model.userInfo.name;
+        player.level = model.userInfo.level;
+        player.medals = model.userInfo.medal;
+        for (const std::vector<Card>* cards : {&model.GetGeneralCards(), &model.GetArmyCards()}) {
+            for (const Card& card : *cards) player.cards[card.name] = {card.level, card.amount};
+        }
+        player.deck = {phone.general};
+        player.deck.insert(player.deck.end(), phone.deck.begin(), phone.deck.end());
+    });
 }
 
 void Connect(Phone& phone) {
@@ -134,8 +157,12 @@ Phone::Phone(std::shared_ptr<const Content> content, const headless::HeadlessOpt
 
 PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
                      const Conditions& conditions)
-    : random(seed), server(headless::SimulatedServer::Make(seed)), master(random.Range(0, 2)) {
+    : random(seed),
+      seed(seed),
+      server(headless::SimulatedServer::Make(seed)),
+      master(random.Range(0, 2)) {
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
+    server->losesCallsInFlight = true;
     server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
         const Json sent = Json::Parse(message).value_or(Json());
         if (sent["op"] != Json("call")) return;
@@ -155,12 +182,18 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
         server->extraDelay[2 * seed + chance.Range(0, 2)] = Micros{1000} * conditions.oneWay;
     }
     holds = DrawMishaps(chance, conditions.hold);
-    if (!holds.empty()) {
-        server->hold = [seed, holds = holds](std::uint64_t phone, bool toServer, Micros arrival) {
-            return After(holds, int(phone - 2 * seed), toServer ? 1 : 2, arrival);
+    stalls = DrawMishaps(chance, conditions.stall);
+    if (conditions.cut > 0) {
+        cutClock = float(conditions.cut) / 1000;
+        cutPhone = Random(~seed * 6151).Range(0, 2);
+    }
+    if (!holds.empty() || conditions.cut > 0) {
+        server->hold = [this, seed](std::uint64_t phone, bool toServer, Micros arrival) {
+            const int index = int(phone - 2 * seed);
+            if (cutAt && index == cutPhone && arrival >= *cutAt) return kNever;
+            return After(holds, index, toServer ? 1 : 2, arrival);
         };
     }
-    stalls = DrawMishaps(chance, conditions.stall);
 
     data::UserInfo user{.level = random.Range(1, kHighestLevel + 1),
                         .warZone = random.Range(1, kArenas + 1),
@@ -177,6 +210,7 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
         user.name = index == 0 ? "Ada" : "Bert";
         phone.app.Run([&] {
             MakePlayer(phone, user, random);
+            StorePlayer(*server, 2 * seed + std::uint64_t(index), phone);
             if (index != late) return;
             data::ApplicationModel::instance()->envConfig.gameStartTimeDelayMilliSeconds +=
                 conditions.startLag;
@@ -185,6 +219,11 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
 }
 
 PhonePair::~PhonePair() = default;
+
+void PhonePair::StoreOnServer(int index) {
+    phones[index]->app.Run(
+        [&] { StorePlayer(*server, 2 * seed + std::uint64_t(index), *phones[index]); });
+}
 
 void PhonePair::Meet() {
     RoomService& host = RoomsOf(Master());
@@ -222,6 +261,16 @@ int PhonePair::RunFrame() {
     Phone& phone = *phones[index];
     server->time->now = std::exchange(phone.nextFrame, phone.nextFrame + phone.framePeriod);
     phone.app.RunFrame();
+    if (cutClock > 0 && !cutAt && index == cutPhone) {
+        const match::ArmyTimeManager* clock = phone.Ask(match::ArmyTimeManager::instance);
+        if (clock && clock->GetTimeSinceLevelLoad().ToFloat() >= cutClock) cutAt = Now();
+    }
+    if (!records) {
+        records = phone.Ask([] {
+            const data::ApplicationModel* model = data::ApplicationModel::instance();
+            return model ? model->battleRecords : std::nullopt;
+        });
+    }
     return index;
 }
 

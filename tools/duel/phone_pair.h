@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Conditions {
     bool mutesClock = false;
     /// The network loses one clock report in this many, of either phone; 0 loses none.
     int losesClock = 0;
+    /// Once one phone's match clock has reached this, its connection is gone for good, both ways;
+    /// 0 never.
+    int cut = 0;
     /// The players play as soon as they can, at the moments at which the phones most easily
     /// disagree (see `ScriptedPlayer`).
     bool isEager = false;
@@ -68,6 +72,12 @@ public:
     PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
               const Conditions& conditions = {});
     ~PhonePair();
+    /// The network refers to it.
+    PhonePair(PhonePair&&) = delete;
+
+    /// Gives the back-end a phone's player as the phone now holds them, a player's level, medals,
+    /// cards, deck and whether a house account. The pair does so when it makes them.
+    void StoreOnServer(int index);
 
     /// Logs both in, puts them in one room and begins the start handshake.
     void Meet();
@@ -88,17 +98,27 @@ public:
     Micros Now() const;
     /// Whether a hold or a stall, of either phone, has ended less than a second ago.
     bool HasJustHadMishap() const;
+    /// From when on the connection of the phone that `Conditions::cut` cuts is gone, if it is.
+    std::optional<Micros> CutAt() const { return cutAt; }
     /// Every call that the room has relayed between them so far, in the room's order.
     const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+    /// The seats' records that the room handed out when the battle began, as a phone took them.
+    const std::optional<data::BattleRecords>& Records() const { return records; }
 
 private:
     Random random;
+    std::uint64_t seed;
     std::vector<Mishap> holds;
     std::vector<Mishap> stalls;
+    /// In seconds of that phone's match clock.
+    float cutClock = 0;
+    int cutPhone = 0;
+    std::optional<Micros> cutAt;
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;
     std::vector<net::RelayedCall> relayed;
+    std::optional<data::BattleRecords> records;
 };
 
 }  // namespace zq::duel

@@ -68,6 +68,11 @@ void AddFlags(CLI::App& flags, Options& options) {
         .add_option("--lose-clock", conditions.losesClock,
                     "The network loses one clock report in this many; 0 loses none")
         ->check(CLI::Range(0, 1'000'000));
+    flags
+        .add_option("--cut", conditions.cut,
+                    "From this match time on, in ms, one phone's connection is gone for good; 0 "
+                    "never")
+        ->check(CLI::Range(0, 600'000));
     flags.add_option("--trace", options.traceFolder, "Write SEED.a and SEED.b into this folder");
     flags.add_flag("--lose-deploy", conditions.losesFirstDeploy,
                    "The network loses the first deploy");
@@ -85,16 +90,18 @@ std::string JsonLine(const Outcome& outcome) {
         return fmt::format(R"(["{}"])", fmt::join(names, R"(",")"));
     };
     return fmt::format(R"({{"seed":{},"agreed":{},"steps":{},"winner":"{}","results":{},)"
-                       R"("leaveStep":{},"towersFallen":{},"firstFallStep":{},)"
+                       R"("leaveStep":{},"takeoverStep":[{},{}],"towersFallen":{},)"
+                       R"("firstFallStep":{},)"
                        R"("waited":[{:.2f},{:.2f}],"lost":[{:.2f},{:.2f}],"leap":[{:.2f},{:.2f}],)"
                        R"("seconds":{:.1f},"errors":{},"warnings":[{},{}],"decks":[{},{}],)"
                        R"("generals":{}}})",
                        outcome.seed, outcome.Agreed(), outcome.steps, outcome.winner,
-                       list(outcome.results), outcome.leaveStep, outcome.towersFallen,
-                       outcome.firstFallStep, outcome.waited[0], outcome.waited[1], outcome.lost[0],
-                       outcome.lost[1], outcome.leap[0], outcome.leap[1], outcome.seconds,
-                       outcome.errors.size(), outcome.warnings[0], outcome.warnings[1],
-                       list(outcome.decks[0]), list(outcome.decks[1]), list(outcome.generals));
+                       list(outcome.results), outcome.leaveStep, outcome.takeoverStep[0],
+                       outcome.takeoverStep[1], outcome.towersFallen, outcome.firstFallStep,
+                       outcome.waited[0], outcome.waited[1], outcome.lost[0], outcome.lost[1],
+                       outcome.leap[0], outcome.leap[1], outcome.seconds, outcome.errors.size(),
+                       outcome.warnings[0], outcome.warnings[1], list(outcome.decks[0]),
+                       list(outcome.decks[1]), list(outcome.generals));
 }
 
 std::string JudgedJson(const Outcome& outcome) {
@@ -147,7 +154,7 @@ private:
     }
 
     void Judge(PhonePair& phones, Outcome& outcome) const {
-        const Judgement judgement = Replay(content, phones.Relayed());
+        const Judgement judgement = Replay(content, phones.Relayed(), {}, {}, {}, phones.Records());
         outcome.isJudgedAlike = EndsAsPlayed(judgement, phones, outcome.steps,
                                              std::ranges::count(outcome.results, "left") > 0);
         outcome.judgeSeconds = judgement.seconds;
@@ -170,6 +177,11 @@ private:
             if (next.isJudgedAlike == false) {
                 Log::Error("seed {}: the judge's replay ends otherwise", next.seed);
                 if (exitCode == 0) exitCode = kExitDifference;
+            }
+            if (!next.unstarted.empty()) {
+                Log::Error("seed {}: the battle never started on {}", next.seed,
+                           fmt::join(next.unstarted, " and "));
+                exitCode = kExitFailure;
             }
             if (next.Agreed()) continue;
             Log::Error("seed {}: the phones differ at {}", next.seed, next.difference);

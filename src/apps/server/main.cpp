@@ -33,6 +33,8 @@ void Serve(const std::string& data, const std::string& config, const HttpServer:
         using namespace std::chrono;
         return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     });
+    // The seats of a room battle are the players as the back-end holds them, not as they say.
+    backend.seatRecords = std::make_shared<SeatRecords>();
     // Two results that cannot both be true are settled by playing the battle again.
     backend.battles->SetJudge(std::make_shared<ReplayJudge>(backend.settings));
 

@@ -60,7 +60,7 @@ JudgedOutcome ReplayJudge::Judge(const RelayedBattle& battle) {
         for (const RelayedCall& call : battle.calls) {
             calls.push_back({call.seat, call.name, call.args});
         }
-        replay.emplace(calls);
+        replay.emplace(calls, net::ReadRecords(battle.records));
     }
 
     const headless::HeadlessOptions options;

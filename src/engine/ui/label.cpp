@@ -1,5 +1,7 @@
 #include "engine/ui/label.h"
 
+#include <algorithm>
+
 #include "engine/scene/register.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
@@ -15,6 +17,10 @@ constexpr float kCaretWidth = 4;
 /// Below this a text is too small to read on a phone: 10 pixels when the canvas is 360 wide. A text
 /// that does not fit at it is narrowed instead.
 constexpr float kLeastReadable = 30;
+/// Letters of Chinese, Japanese and Korean stand lower in their square than capitals do in theirs,
+/// and have more strokes: a text in those scripts is drawn no smaller than 14 pixels at that width,
+/// even where it asks for less.
+constexpr float kLeastReadableFullWidth = 42;
 
 float EstimateWidth(std::string_view piece) {
     float width = 0;
@@ -41,9 +47,15 @@ void Label::Describe(Fields<Label>& fields) {
 }
 
 const TextBlock& Label::LayOut(Vector2 room, Cached& cached) const {
-    const float smallest =
+    const bool isFullWidth = std::ranges::any_of(DecodeUtf8(text), IsFullWidth);
+    float smallest =
         minSize > 0 ? minSize : std::max(std::floor(size * 2 / 3), std::min(size, kLeastReadable));
-    const TextStyle style{size, smallest, lineHeight, align.fraction, wrap, rich};
+    float shown = size;
+    if (isFullWidth) {
+        shown = std::max(size, kLeastReadableFullWidth);
+        smallest = std::min(std::max(smallest, kLeastReadableFullWidth), shown);
+    }
+    const TextStyle style{shown, smallest, lineHeight, align.fraction, wrap, rich};
     if (cached.room != room || cached.text != text || cached.style != style ||
         cached.font != font) {
         TextMetrics* metrics = FindDevice<TextMetrics>();

@@ -130,8 +130,19 @@ Card ApplicationModel::GetUsedGeneral() const {
     if (isDebug) return GenerateGeneralCardForDebug();
     if (generalCards.empty()) throw std::logic_error("the player has no general");
     Card general = generalCards[UsedGeneralIndex()];
+    // The other phone plays this side by the back-end's record, and so does this one.
+    if (const SeatRecord* mine = MyRecord()) {
+        const Card* recorded = FindCard(generalCards, mine->generalName);
+        general = recorded ? *recorded : generalCards.front();
+        general.level = mine->generalLevel;
+    }
     general.level += kBattleLevelBonus;
     return general;
+}
+
+const SeatRecord* ApplicationModel::MyRecord() const {
+    if (!battleRecords || isFakeOpponent || isDebug) return nullptr;
+    return &battleRecords->seats[std::size_t(battleSeat)];
 }
 
 void ApplicationModel::ReduceGem(int gems) {
@@ -145,9 +156,24 @@ void ApplicationModel::ReduceCoin(int coins) {
 }
 
 void ApplicationModel::SetupOpponentData(OpponentData opponent, int opponentWarZone) {
+    // In a room battle what decides it is the back-end's, whatever the other phone says.
+    SeatRecord me{.level = userInfo.level, .medal = userInfo.medal, .isTester = userInfo.isTester};
+    if (const SeatRecord* mine = MyRecord()) {
+        me = *mine;
+        const SeatRecord& theirs = battleRecords->seats[std::size_t(1 - battleSeat)];
+        opponent.name = theirs.name;
+        opponent.level = theirs.level;
+        opponent.medal = theirs.medal;
+        const Card* general = FindCard(generalCards, theirs.generalName);
+        opponent.generalName =
+            general || generalCards.empty() ? theirs.generalName : generalCards.front().name;
+        opponent.generalLevel = theirs.generalLevel + kBattleLevelBonus;
+        opponent.isTester = theirs.isTester;
+        userInfo.level = me.level;
+    }
     // A tester takes the other player's level. Both phones work it out alike, as towers have it.
-    if (opponent.isTester) opponent.level = userInfo.level + userInfo.medal % 2;
-    if (userInfo.isTester) userInfo.level = opponent.level + opponent.medal % 2;
+    if (opponent.isTester) opponent.level = me.level + me.medal % 2;
+    if (me.isTester) userInfo.level = opponent.level + opponent.medal % 2;
     OpponentDataManager::instance()->SetOpponentData(std::move(opponent));
     battleWarZone = std::min(opponentWarZone, userInfo.warZone);
     isOpponentLeft = false;

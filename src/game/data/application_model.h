@@ -95,6 +95,10 @@ public:
     /// The seats of the room battle under way as the back-end recorded them, handed out by the
     /// room; none against the built-in opponent or without a server.
     std::optional<BattleRecords> battleRecords;
+    /// This phone's seat in `battleRecords`: 0 for the room's master.
+    int battleSeat = 0;
+    /// This phone's seat as the room handed it out, in a room battle that has its records.
+    const SeatRecord* MyRecord() const;
     /// From a request whose outcome is unknown until the model is the back-end's again; see
     /// `framework::BackendCatchUp`.
     bool isCatchingUp = false;

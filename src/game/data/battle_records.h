@@ -25,6 +25,8 @@ struct SeatRecord {
     std::string generalName;
     int generalLevel = 0;            ///< As stored.
     std::vector<RecordedCard> deck;  ///< The deck against a human, in its order of play.
+    /// A house account, which takes its opponent's level.
+    bool isTester = false;
 
     bool operator==(const SeatRecord&) const = default;
 };

@@ -108,8 +108,8 @@ void BackendRequest::Dispatch(Callback done) const {
             0, [refusal, done = std::move(done)] { done(refusal); });
         return;
     }
-    // A purchase is credited before its answer, and a fetch of the player's data that went out
-    // before it would take the gems back.
+    // A purchase is credited on its answer, and a fetch of the player's data that went out before
+    // it would take the gems back when its own answer came later.
     if (call.kind == Kind::PurchaseValidation && BackendCatchUp::IsUnderWay())
         BackendCatchUp::Start();
     online::BackendCall sent = call;

@@ -118,6 +118,7 @@ void LoadingManager::Start() {
     PreloadSceneManager::instance()->PreloadGameScene();
     ApplicationModel::Instance()->isFakeOpponent = false;
     ApplicationModel::Instance()->startGameTime = 0;
+    ApplicationModel::Instance()->battleRecords.reset();
     UpdateProgressTMP(85);
     StartRoutine(WaitForBackend());
 }
@@ -175,10 +176,18 @@ void LoadingManager::OnUserData(const BackendAnswer& answer) {
 // The bar is drawn before the credit, so that the winnings fly in.
 void LoadingManager::ReturnFromBattle() {
     OnFinishAllLoading();
+    CreditMatchRewards();
+}
+
+void LoadingManager::CreditMatchRewards() {
     ApplicationModel& model = *ApplicationModel::Instance();
+    MainMenu* menu = FindInstance<MainMenu>();
+    // Before the return, the return credits them.
+    if (!menu) return;
+    menu->Redraw();
     model.AddCoin(std::exchange(model.rewardCoin, 0));
     model.AddGem(std::exchange(model.rewardGem, 0));
-    Menu().ShowGains();
+    menu->ShowGains();
 }
 
 void LoadingManager::OnFinishAllLoading() {
@@ -197,9 +206,14 @@ void LoadingManager::OnFinishAllLoading() {
 void LoadingManager::SetDefaultUserName() {
     const std::string name = fmt::format(
         "{} {}", WordForPlayer(GetDevice<AppPlatform>().Language()), RandomText("123456789", 4));
+    // The player bar shows the name from the first frame, and loses it again only if the back-end
+    // has not taken it; the next start-up then tries again.
+    data::UserInfoData::name() = name;
     const auto onAnswer = [name](const BackendAnswer& answer) {
-        if (answer.HasErrors()) return Log::Error("ChangeUserName Error");
-        data::UserInfoData::name() = name;
+        if (!answer.HasErrors()) return;
+        Log::Error("ChangeUserName Error");
+        if (data::UserInfoData::name() != name) return;  // Renamed meanwhile.
+        data::UserInfoData::name().clear();
         if (MainMenu* shown = FindInstance<MainMenu>()) shown->Redraw();
     };
     // The model owns the answer, because a quick player may be in a battle by then.

@@ -19,6 +19,8 @@ public:
     virtual void Redraw() = 0;
     /// Flies in what the player bar does not show yet.
     virtual void ShowGains() = 0;
+    /// Tells the player, in a short message, the text of a key.
+    virtual void ShowNotice(std::string_view key) = 0;
     virtual void UpdateDeckDataToServer() = 0;
 
 protected:
@@ -36,6 +38,10 @@ public:
     Event<> loadUserDataComplete;
     /// The back-end's whole answer, when it has been fetched; the model already holds its part.
     Event<const data::PlayerScriptData&> userDataFetched;
+
+    /// Credits the rewards of the last battle, and flies them in if the menu is there; for a result
+    /// whose answer came after the player had left the battle.
+    static void CreditMatchRewards();
 
 private:
     void OnCreate() override;

@@ -10,6 +10,7 @@
 #include "game/data/game_preferences.h"
 #include "game/data/treasure_box_manager.h"
 #include "game/framework/backend_request.h"
+#include "game/framework/loading_manager.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
@@ -61,6 +62,10 @@ BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
     if (!isLoss) request.Timeout(kWinTimeoutMilliseconds);
     if (ApplicationModel::instance()->isFakeOpponent)
         request.Set("battleLog", ToText(GameResultManager::EndedFakeBattleLog()));
+    // The back-end counts a result once however often it hears it, so the phone waits for the
+    // answer past the time-out, and sends it again until it is answered: also when a phone that
+    // played on alone through an outage ends its battle before it can reach the back-end.
+    request.UntilAnswered();
     return request;
 }
 
@@ -110,6 +115,8 @@ void GameResultManager::Describe(Fields<GameResultManager>& fields) {
     fields.Add("outcomeClips", &Self::outcomeClips);
     fields.Add("rewardGo", &Self::rewardGo).Required();
     fields.Add("coinText", &Self::coinText).Required();
+    fields.Add("gemText", &Self::gemText).Required();
+    fields.Add("lateNote", &Self::lateNote).Required();
     fields.Add("medalText", &Self::medalText).Required();
     fields.Add("treasureBoxGameObject", &Self::treasureBoxGameObject).Required();
     fields.Add("treasureBoxImage", &Self::treasureBoxImage).Required();
@@ -132,13 +139,22 @@ void GameResultManager::SendResultToServer(int towersLost, int towersDestroyed) 
     if (model.isDebug || model.isReplay) return;  // Nobody is logged in.
     if (isLoss) Log::Info("LoseAGame:{}", Name());
 
-    // The model owns the request, so that an answer that outlasts this page still counts.
+    // The model owns the request, so that an answer that outlasts this page still counts; the menu
+    // then credits what it paid.
+    isAnswerAwaited = true;
     ResultRequest(isLoss, towersLost, towersDestroyed)
         .Send(model, [page = Ref<GameResultManager>(this), isLoss](const BackendAnswer& answer) {
             const std::optional<data::WinGameResult> result = ReadAnswer(answer, isLoss);
-            if (!result) return;
+            if (!result) {
+                if (page) page->GiveUpOnAnswer();
+                return;
+            }
             ApplyToPlayer(*result, isLoss);
-            if (page) page->ShowResult(*result);
+            if (page) {
+                page->ShowResult(*result);
+            } else {
+                framework::LoadingManager::CreditMatchRewards();
+            }
         });
 }
 
@@ -159,11 +175,20 @@ std::string_view GameResultManager::ShownResult() const {
 void GameResultManager::ShowResult(const data::WinGameResult& result) {
     const bool isLoss = outcome == kDefeat;
     coinText->SetText(fmt::format("+{}", result.coins));
+    gemText->SetText(fmt::format("+{}", result.gems));
     medalText->SetText(fmt::format("{}{}", isLoss ? '-' : '+', result.medals));
     treasureBoxGameObject->SetActive(!isLoss);
     ShowTreasureBox(result.treasureBox);
 
+    // An answer that came after the page was shown brings the stake back, and more.
+    player->ShowPlayer();
     doesFinishConnectToServer = true;
+    isAnswerAwaited = false;
+    ShowRewardsWhenReady();
+}
+
+void GameResultManager::GiveUpOnAnswer() {
+    isAnswerAwaited = false;
     ShowRewardsWhenReady();
 }
 
@@ -206,6 +231,7 @@ void GameResultManager::ShowReward() {
 
 void GameResultManager::ShowRewardsWhenReady() {
     rewardGo->SetActive(doesFinishConnectToServer && showRewardAnimation);
+    lateNote->SetActive(isAnswerAwaited && showRewardAnimation);
 }
 
 void GameResultManager::LoadMainScene() {

@@ -23,6 +23,8 @@ class ProfilePlate;
 
 /// The result page. At game over it reports the towers to the back-end and applies the answer to
 /// the player model; then it counts the stars, shows the rewards and leads back to the main menu.
+/// The back-end pays a result however late its answer comes, so the page waits for it, saying that
+/// headquarters has not answered yet, and shows what was paid when it comes.
 class GameResultManager final : public Component {
 public:
     static void Describe(Fields<GameResultManager>& fields);
@@ -54,6 +56,8 @@ private:
     Routine CountStars();
     void ShowResult(const data::WinGameResult& result);
     void ShowTreasureBox(const std::optional<data::TreasureBox>& box);
+    /// The back-end has refused the result, or could not be asked.
+    void GiveUpOnAnswer();
     void ShowRewardsWhenReady();
 
     Ref<animation::Animator> animator;
@@ -67,6 +71,8 @@ private:
     std::array<Clip, 3> outcomeClips{};
     Ref<SceneObject> rewardGo;
     Ref<ui::Label> coinText;
+    Ref<ui::Label> gemText;
+    Ref<SceneObject> lateNote;  ///< Says that the answer has yet to come.
     Ref<ui::Label> medalText;
     Ref<SceneObject> treasureBoxGameObject;
     Ref<ui::Image> treasureBoxImage;
@@ -80,6 +86,7 @@ private:
     Outcome outcome = kDefeat;
     bool isLeft = false;
     bool doesFinishConnectToServer = false;
+    bool isAnswerAwaited = false;
     bool showRewardAnimation = false;
     bool isLeaving = false;
 };

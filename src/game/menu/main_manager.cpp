@@ -7,6 +7,7 @@
 #include "game/data/game_preferences.h"
 #include "game/data/treasure_box_manager.h"
 #include "game/framework/backend_request.h"
+#include "game/framework/localization_manager.h"
 #include "game/menu/page_manager.h"
 #include "game/menu/user_info_manager.h"
 #include "game/services/ad_manager.h"
@@ -48,6 +49,11 @@ void MainManager::Redraw() {
 }
 
 void MainManager::ShowGains() { UserInfoManager::instance()->SpawnIncreaseCurrency(); }
+
+void MainManager::ShowNotice(std::string_view key) {
+    MainMessageManager::instance()->ShowMessage(
+        framework::LocalizationManager::GetLocalizedValue(std::string(key)));
+}
 
 void MainManager::UpdateTreasureBoxs() {
     for (BoxSlot* slot : treasureBoxsTransform->GetComponentsInChildren<BoxSlot>()) {

@@ -38,6 +38,7 @@ private:
     void Start() override;
     void Redraw() override;
     void ShowGains() override;
+    void ShowNotice(std::string_view key) override;
 
     Ref<SceneObject> treasureBoxsTransform;
 };

@@ -58,6 +58,7 @@ void SpawnCurrencyManager::Describe(Fields<SpawnCurrencyManager>& fields) {
     fields.Add("icons", &SpawnCurrencyManager::icons).Required();
     fields.Add("targets", &SpawnCurrencyManager::targets).Required();
     fields.Add("increaseAmountText", &SpawnCurrencyManager::increaseAmountText).Required();
+    fields.Add("veil", &SpawnCurrencyManager::veil);
     fields.Add("maxObjNumber", &SpawnCurrencyManager::maxObjNumber);
     fields.Add("waitForSecond", &SpawnCurrencyManager::waitForSecond);
 }
@@ -88,7 +89,9 @@ void SpawnCurrencyManager::SpawnUserUpgradeMedal(int amount) {
 }
 
 void SpawnCurrencyManager::Owe(Kind kind, int amount) {
-    if (amount > 0) owed[kind] += amount;
+    if (amount <= 0) return;
+    owed[kind] += amount;
+    if (veil) veil->Open();
 }
 
 void SpawnCurrencyManager::Land() {
@@ -102,6 +105,7 @@ void SpawnCurrencyManager::Land() {
     for (int kind = Coin; kind < kKinds; ++kind) {
         if (due[kind] > 0) Credit(Kind(kind), due[kind]);
     }
+    if (veil) veil->Close();
 }
 
 Routine SpawnCurrencyManager::SpawnInTurn(std::array<int, kKinds> amounts) {
@@ -139,6 +143,7 @@ Vector3 SpawnCurrencyManager::GetUIWordPosition(const SceneObject& object) const
 void SpawnCurrencyManager::Collect(Kind kind, int amount) {
     owed[kind] = std::max(0, owed[kind] - amount);
     Credit(kind, amount);
+    if (!IsLanding() && veil) veil->Close();
 }
 
 void SpawnCurrencyManager::Credit(Kind kind, int amount) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/ui/label.h"
+#include "engine/ui/tweens.h"
 
 namespace zq::menu {
 
@@ -33,9 +34,13 @@ private:
 };
 
 /// Shows a gain as a "+" amount and a swarm of icons, each of which adds its share to the player
-/// bar as it arrives. Coins go first, then gems, then level progress. The player's next touch lands
-/// the whole gain at once, so that none of it flies over the page that the touch opens.
+/// bar as it arrives. Coins go first, then gems, then level progress. The page below is veiled
+/// until all has landed, so that the amount and the icons never seem to belong to a price or a
+/// card that they pass. The player's next touch lands the whole gain at once, so that none of it
+/// flies over the page that the touch opens.
 class SpawnCurrencyManager final : public Component, public Single<SpawnCurrencyManager> {
+    enum Kind { Coin, Gem, UpgradeMedal, kKinds };
+
 public:
     static void Describe(Fields<SpawnCurrencyManager>& fields);
 
@@ -47,12 +52,12 @@ public:
     void HideIncreaseAmountText() { increaseAmountText->Object().SetActive(false); }
     /// Adds to the bar at once all that is still to come, and ends the show.
     void Land();
+    /// Whether some of a gain is still to reach the bar.
+    bool IsLanding() const { return owed != std::array<int, kKinds>{}; }
     /// Where an object of the interface lies, in flight units from the middle of this one.
     Vector3 GetUIWordPosition(const SceneObject& object) const;
 
 private:
-    enum Kind { Coin, Gem, UpgradeMedal, kKinds };
-
     void OnCreate() override;
     void Owe(Kind kind, int amount);
     Routine SpawnInTurn(std::array<int, kKinds> amounts);
@@ -63,6 +68,7 @@ private:
     std::array<const Template*, kKinds> icons{};
     std::array<Ref<SceneObject>, kKinds> targets;
     Ref<ui::Label> increaseAmountText;
+    Ref<ui::Popup> veil;
     int maxObjNumber = 20;
     float waitForSecond = 0.02f;
     std::array<int, kKinds> owed{};  ///< Shown as coming, and not yet on the bar.

@@ -78,8 +78,18 @@ void BecomeMaster(const OpponentProfilePayload& master) {
 
 }  // namespace
 
-BattleReplay::BattleReplay(std::span<const RelayedCall> calls, const ReplayLimits& limits)
-    : limits(limits) {
+std::optional<data::BattleRecords> ReadRecords(std::string_view text) {
+    const std::optional<Json> args = text.empty() ? std::nullopt : Json::Parse(text);
+    if (!args || !args->IsArray()) return {};
+    const std::optional<online::RemoteCall> call = online::RemoteCall::FromJson(
+        Json::Object{{"op", "call"}, {"name", StartGamePhotonView::kRecordsCall}, {"args", *args}});
+    const auto* payload = call ? call->Argument<online::Payload>(0) : nullptr;
+    return payload ? DecodeRecords(*payload) : std::nullopt;
+}
+
+BattleReplay::BattleReplay(std::span<const RelayedCall> calls,
+                           std::optional<data::BattleRecords> records, const ReplayLimits& limits)
+    : limits(limits), records(std::move(records)) {
     for (const RelayedCall& relayed : calls) {
         const std::optional<Json> args = Json::Parse(relayed.args);
         if (relayed.seat < 0 || relayed.seat > 1 || !args || !args->IsArray()) {
@@ -196,6 +206,8 @@ bool BattleReplay::Prepare(const data::PrefabPropertyData& balance) {
     if (!master || !other) return false;
 
     BecomeMaster(*master);
+    ApplicationModel::instance()->battleRecords = records;
+    ApplicationModel::instance()->battleSeat = 0;
     units::ApplyUnitBalance(balance);
     ApplicationModel::instance()->SetupOpponentData(other->player, other->warZone);
     SceneLoader::Get().Load(kBattleScene);

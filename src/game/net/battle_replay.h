@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/decimal.h"
@@ -29,6 +30,10 @@ struct RelayedCall {
     /// The JSON text of the call's "args".
     std::string args;
 };
+
+/// The seats' records as the phones read them from the JSON text of the arguments of the room's
+/// call; none when it made none, or when no phone could read it.
+std::optional<data::BattleRecords> ReadRecords(std::string_view args);
 
 /// What a replay may cost. One that would cost more ends without an outcome.
 struct ReplayLimits {
@@ -64,8 +69,11 @@ struct ReplayOutcome {
 /// and what either phone promises can only make its own inputs come too late.
 class BattleReplay {
 public:
-    /// Reads the calls; the battle's own traffic beyond its inputs is passed over.
-    explicit BattleReplay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {});
+    /// Reads the calls; the battle's own traffic beyond its inputs is passed over. With the seats'
+    /// records that the room handed out, the replay plays both seats by them, as the phones did.
+    explicit BattleReplay(std::span<const RelayedCall> calls,
+                          std::optional<data::BattleRecords> records = {},
+                          const ReplayLimits& limits = {});
     /// A battle against the built-in opponent, from what its phone logged. The replay is then that
     /// phone: the opponent plays on it from the seed, and the player's cards come in as logged,
     /// each a second before it falls due, checked as a relayed card is.
@@ -119,6 +127,7 @@ private:
     std::optional<ReplayOutcome> Conclude() const;
 
     ReplayLimits limits;
+    std::optional<data::BattleRecords> records;
     std::array<Seat, 2> seats;
     /// Against the built-in opponent.
     std::optional<data::FakeBattleLog> alone;

@@ -39,6 +39,47 @@ bool IsPlausible(const OpponentProfilePayload& profile) {
            data::ApplicationModel::Instance()->GetGeneralCard(player.generalName);
 }
 
+std::optional<data::RecordedCard> DecodeRecordedCard(const Payload* payload) {
+    if (!payload) return {};
+    const auto* name = payload->Find<std::string>(1);
+    const auto* level = payload->Find<int>(2);
+    if (!name || name->size() > kLongestName || !level || *level < 0 || *level > kHighestLevel)
+        return {};
+    return data::RecordedCard{*name, *level};
+}
+
+std::optional<data::SeatRecord> DecodeSeat(const Payload* payload) {
+    if (!payload) return {};
+    const auto* name = payload->Find<std::string>(1);
+    const auto* level = payload->Find<int>(2);
+    const auto* medal = payload->Find<int>(3);
+    const auto* general = payload->Find<std::string>(4);
+    const auto* generalLevel = payload->Find<int>(5);
+    const auto* tester = payload->Find<int>(6);
+    const auto* deck = payload->Find<Payload>(7);
+    const auto isLevel = [](const int* value) {
+        return value && *value >= 0 && *value <= kHighestLevel;
+    };
+    if (!name || name->size() > kLongestTextBytes || !isLevel(level) || !medal ||
+        *medal < -kMostMedals || *medal > kMostMedals || !general ||
+        general->size() > kLongestName || !isLevel(generalLevel) || !tester || !deck)
+        return {};
+    data::SeatRecord seat{.name = *name,
+                          .level = *level,
+                          .medal = *medal,
+                          .generalName = *general,
+                          .generalLevel = *generalLevel,
+                          .isTester = *tester == 1};
+    const std::optional<int> cards = ListLength(*deck);
+    if (!cards || *cards < 0) return {};
+    for (int i = 0; i < *cards; ++i) {
+        std::optional card = DecodeRecordedCard(deck->Find<Payload>(kFirstListKey + i));
+        if (!card) return {};
+        seat.deck.push_back(std::move(*card));
+    }
+    return seat;
+}
+
 }  // namespace
 
 Payload Encode(const match::DeployArmyPayload& deploy) {
@@ -148,6 +189,18 @@ std::optional<OpponentProfilePayload> DecodeProfile(const Payload& payload) {
     player.isTester = tester == 1;
     if (!isWhole || !IsPlausible(profile)) return {};
     return profile;
+}
+
+std::optional<data::BattleRecords> DecodeRecords(const Payload& payload) {
+    const auto* seed = payload.Find<std::int64_t>(1);
+    if (!seed || *seed < 0 || *seed > std::int64_t{UINT32_MAX}) return {};
+    data::BattleRecords records{.seed = std::uint32_t(*seed)};
+    for (std::size_t seat = 0; seat < records.seats.size(); ++seat) {
+        std::optional record = DecodeSeat(payload.Find<Payload>(int(seat) + 2));
+        if (!record) return {};
+        records.seats[seat] = std::move(*record);
+    }
+    return records;
 }
 
 }  // namespace zq::net

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/online/remote_call.h"
+#include "game/data/battle_records.h"
 #include "game/data/records.h"
 #include "game/match/opponent_link.h"
 
@@ -56,5 +57,9 @@ std::optional<Decimal> DecodeClock(const online::Payload& payload, int key);
 /// None also for a profile that no player can have, or whose general the running phone does not
 /// know.
 std::optional<OpponentProfilePayload> DecodeProfile(const online::Payload& payload);
+/// The seats of a room battle as the room hands them out: 1: the seed, 2 and 3: the seats, each
+/// 1: name, 2: level, 3: medals, 4: general, 5: its level, 6: 1 for a house account, 7: the deck,
+/// a list of {1: card name, 2: level}. None for one that no back-end could have recorded.
+std::optional<data::BattleRecords> DecodeRecords(const online::Payload& payload);
 
 }  // namespace zq::net

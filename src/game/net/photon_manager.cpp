@@ -47,6 +47,15 @@ constexpr Decimal kMostPromiseLead{45, 1};
 
 RoomService& Rooms() { return GetDevice<RoomService>(); }
 
+/// Since the agreed start instant, in wall-clock milliseconds, less the time that the battle stood
+/// waiting for the other phone and has not made up: an opponent whose connection died early has
+/// held the battle still until the room dropped it.
+std::int64_t MillisecondsOfBattle(const ApplicationModel& model) {
+    const match::ArmyTimeManager* clock = match::ArmyTimeManager::instance();
+    const auto waited = clock ? std::int64_t(std::lround(clock->SecondsWaited() * 1000)) : 0;
+    return DateTimeUtil::GetTimeStamp() - model.startGameTime - waited;
+}
+
 bool PlaysAnotherPhone() {
     const ApplicationModel& model = *ApplicationModel::Instance();
     return !model.isFakeOpponent && !model.isDebug && !model.isReplay;
@@ -99,7 +108,8 @@ void PhotonManager::Start() {
         OnOpponentLeft();
     });
     // Only the room decides that the opponent has gone. A link of this phone's that breaks is
-    // restored, and meanwhile the battle waits; a seat that the room took away ends the battle.
+    // restored, and meanwhile the battle waits; a seat that the room took away ends the battle,
+    // unless the opponent has gone before.
     rooms.seatLost.Subscribe(*this, &PhotonManager::OnSeatLost);
     // A second after game over the clock goes back to 0, but the last step stays the last.
     if (match::ArmyTimeManager* clock = match::ArmyTimeManager::instance()) {
@@ -114,8 +124,10 @@ void PhotonManager::Start() {
     }
 }
 
+// Once the opponent has gone the battle is this phone's alone, and its own link ends nothing: it
+// plays on, and reports its result to the back-end.
 void PhotonManager::OnSeatLost(online::SeatLoss why) {
-    if (!PlaysAnotherPhone()) return;
+    if (!PlaysAnotherPhone() || ApplicationModel::Instance()->isOpponentLeft) return;
     match::GameOverManager::instance()->EndWithoutSeat(why);
 }
 
@@ -205,7 +217,7 @@ void PhotonManager::OnOpponentLeft() {
     // Whoever plays on, nobody else corrects the opponent's armies from now on.
     model.isOpponentLeft = true;
 
-    const bool isEarly = DateTimeUtil::GetTimeStamp() - model.startGameTime < kTakeoverMilliseconds;
+    const bool isEarly = MillisecondsOfBattle(model) < kTakeoverMilliseconds;
     if (isEarly) OnOpponentLeftEarly.Raise();
     if (!isEarly || model.userInfo.isTester) {
         match::GameMessageManager::instance()->ShowOpponentLeftMessage();

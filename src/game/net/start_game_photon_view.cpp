@@ -22,6 +22,8 @@ REGISTER_COMPONENT(StartGamePhotonView)
 void StartGamePhotonView::Start() {
     // The copy of the search before may have held the place when this one was made.
     Provide<StartGamePhotonView>(*this);
+    // A search's battle has the records of its own room, or none.
+    ApplicationModel::Instance()->battleRecords.reset();
     GetDevice<RoomService>().Listen(kEndpoint, *this,
                                     [this](const online::RemoteCall& call) { Receive(call); });
 }
@@ -41,9 +43,19 @@ void StartGamePhotonView::Receive(const online::RemoteCall& call) {
         SetStartGameDelay(*roomMark);
     } else if (call.name == kProfileCall && profile && isStartAgreed && !hasOpponent) {
         ReceiveOpponentData(*profile);
+    } else if (call.name == kRecordsCall && profile && !isStartAgreed) {
+        ReceiveBattleRecords(*profile);
     } else {
         Log::Warning("Dropped a call that is no part of the start handshake");
     }
+}
+
+void StartGamePhotonView::ReceiveBattleRecords(const online::Payload& payload) const {
+    std::optional<data::BattleRecords> records = DecodeRecords(payload);
+    if (!records) return Log::Warning("Dropped the battle's records, which make no sense");
+    ApplicationModel& model = *ApplicationModel::Instance();
+    model.battleRecords = std::move(records);
+    model.battleSeat = GetDevice<RoomService>().IsMasterClient() ? 0 : 1;
 }
 
 void StartGamePhotonView::SetStartGameDelay(int roomMark) {

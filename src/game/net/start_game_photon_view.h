@@ -17,6 +17,8 @@ public:
     /// The call that agrees on the start, and the one that carries a player's profile.
     static constexpr const char* kStartCall = "SetStartGameDelay";
     static constexpr const char* kProfileCall = "ReceiveOpponentData";
+    /// The room's own call, before the start call, with both seats as the back-end holds them.
+    static constexpr const char* kRecordsCall = "BattleRecords";
 
     /// For the phone that joined the room, which begins the handshake.
     void OnAllPlayerJoinedRoom();
@@ -27,6 +29,7 @@ private:
     void SetStartGameDelay(int roomMark);
     void SendMyDataToOpponent() const;
     void ReceiveOpponentData(const online::Payload& profile);
+    void ReceiveBattleRecords(const online::Payload& records) const;
 
     bool isStartAgreed = false;
     bool hasOpponent = false;

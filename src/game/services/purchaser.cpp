@@ -30,9 +30,12 @@ void Credit(int gems) {
 }
 
 /// The back-end has looked at the receipt and will not pay for it, as opposed to not answering.
-bool PaysNothing(const online::BackendAnswer& answer) {
-    if (!answer.HasErrors()) return !answer.scriptData["isNew"].As<bool>();
+bool IsRefused(const online::BackendAnswer& answer) {
     return !answer.errors["signature"].IsNull() || !answer.errors["signedData"].IsNull();
+}
+
+void Tell(std::string_view key) {
+    if (auto* menu = FindInstance<framework::MainMenu>()) menu->ShowNotice(key);
 }
 
 }  // namespace
@@ -99,17 +102,19 @@ void Purchaser::ProcessPurchase(const outside::Purchase& purchase) {
     }
     framework::BackendRequest::PurchaseValidation(signature, signedData)
         .Send(*this, [this, purchase](const auto& answer) { OnValidated(purchase, answer); });
-    if (!purchase.isDeliveredAgain) Credit(GemsOf(purchase.productId));
 }
 
+// A receipt that was paid before is not new, and what paid it showed its gems then. A purchase
+// that was not answered stays with the store, which delivers it again after the next fetch of the
+// player's data.
 void Purchaser::OnValidated(const outside::Purchase& purchase,
                             const online::BackendAnswer& answer) {
     Log::Info("regResp:{}", answer.Text());
-    if (!answer.HasErrors()) GetDevice<Store>().Finish(purchase.transactionId);
-    if (purchase.isDeliveredAgain) {
+    if (!answer.HasErrors()) {
+        GetDevice<Store>().Finish(purchase.transactionId);
         if (answer.scriptData["isNew"].As<bool>()) Credit(answer.scriptData["gems"].As<int>());
-    } else if (PaysNothing(answer)) {
-        ApplicationModel::instance()->ReduceGem(GemsOf(purchase.productId));
+    } else if (!purchase.isDeliveredAgain) {
+        Tell(IsRefused(answer) ? "purchase_refused" : "purchase_unconfirmed");
     }
 }
 

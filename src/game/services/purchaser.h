@@ -9,8 +9,9 @@ struct BackendAnswer;
 
 namespace zq::services {
 
-/// Sells the gem packs for money. The gems show at once, but a purchase is finished with the store
-/// only when the back-end has accepted its receipt, so one that is interrupted comes back.
+/// Sells the gem packs for money. The gems come when the back-end has accepted a purchase's
+/// receipt, and only then is the purchase finished with the store, so one that is interrupted comes
+/// back. A receipt that the back-end refuses gives nothing, and the player is told so.
 class Purchaser final : public Component,
                         public Persistent<Purchaser>,
                         public outside::StoreListener {

@@ -79,6 +79,7 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
     void CloseOnPhone() {
         if (!isOpen) return;
         isOpen = false;
+        if (owner.losesCallsInFlight) brokenUpTo = generation;
         ToServer([way = shared_from_this(), of = generation] {
             if (way->peer && way->peerGeneration == of) way->owner.HangUp(*way);
         });
@@ -127,6 +128,8 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
     /// The phone's side of its room connection.
     online::Link::RoomListener rooms;
     Generation generation = kNoRoom;
+    /// With `losesCallsInFlight`: the calls of this and older connections are lost on the way.
+    Generation brokenUpTo = kNoRoom;
     bool isOpen = false;
     bool hasOpened = false;  ///< The server has answered it.
     Micros lastHeard = 0;
@@ -194,7 +197,7 @@ public:
     void SendToRooms(std::string message) override {
         if (IsLost(message) || !line.isOpen) return;
         line.ToServer([&line = line, message = std::move(message), of = line.generation] {
-            if (!line.peer || line.peerGeneration != of) return;
+            if (!line.peer || line.peerGeneration != of || of <= line.brokenUpTo) return;
             if (line.owner.heard) line.owner.heard(line.phone, message);
             if (!line.owner.hub.Receive(*line.peer, message)) line.owner.HangUp(line);
         });
@@ -223,7 +226,7 @@ SimulatedServer::SimulatedServer(std::uint64_t seed, std::shared_ptr<SimulatedTi
       random(~seed),
       battles(
           std::make_shared<server::BattleBook>([this] { return this->time->UnixAt(now) / 1000; })),
-      hub(seed, battles.get()) {}
+      hub(seed, battles.get(), seatRecords.get()) {}
 
 std::shared_ptr<SimulatedServer> SimulatedServer::Make(std::uint64_t seed,
                                                        std::shared_ptr<SimulatedTime> time) {
@@ -252,8 +255,10 @@ server::Backend& SimulatedServer::Backend() {
         backend = std::make_unique<server::Backend>(
             economy, server::Settings{.storeKeys = {server::StorePublicKey(StoreSecret())}},
             server::OpenStoreInMemory(), clock, seed);
-        if (checksResults) backend->battles = battles;
+        backend->seatRecords = seatRecords;
     }
+    // Set up phones' players may have made the back-end before a test asked for this.
+    if (checksResults && !backend->battles) backend->battles = battles;
     return *backend;
 }
 

@@ -83,9 +83,12 @@ public:
     std::function<void(std::uint64_t phone, const std::string& message)> heard;
     /// Sees each request first, and may answer in the back-end's place.
     std::function<std::optional<server::Response>(const server::Request&)> intercept;
+    /// Whether a room connection that breaks loses the calls that the phone sent on it and the
+    /// server has not taken in yet, as a socket whose line fails does. Otherwise they arrive.
+    bool losesCallsInFlight = false;
     /// Whether the back-end pays results by the battles that the rooms saw, as `zentor-server`
-    /// does, rather than by its phones' word. Set it before the back-end is first used: most tests
-    /// end their battles sooner than any real battle could.
+    /// does, rather than by its phones' word. Set it before the first battle begins: most tests end
+    /// their battles sooner than any real battle could.
     bool checksResults = false;
     /// The last few hundred that arrived, oldest first.
     std::deque<server::Request> requests;
@@ -115,6 +118,7 @@ private:
     std::vector<Job> stalled;
     std::vector<std::shared_ptr<Line>> lines;
     std::shared_ptr<server::BattleBook> battles;
+    std::shared_ptr<server::SeatRecords> seatRecords = std::make_shared<server::SeatRecords>();
     std::unique_ptr<server::Backend> backend;
     server::RoomHub hub;
 };

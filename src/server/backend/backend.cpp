@@ -149,7 +149,9 @@ std::vector<Response> Backend::HandleAll(std::span<const Request> requests) {
     } catch (const std::exception& error) {
         responses.assign(requests.size(), StorageFailure(error));
         endedSessions.clear();
+        toNote.clear();
     }
+    NoteSeats();
     return responses;
 }
 
@@ -167,6 +169,17 @@ void Backend::EditPlayer(const std::string& deviceId, const std::function<void(P
     edit(call.player);
     store->SavePlayer(call.player);
     transaction.Commit();
+    if (seatRecords) {
+        toNote.emplace_back(call.player.userId, ToText(BattleSeatRecord(settings, call.player)));
+    }
+    NoteSeats();
+}
+
+void Backend::NoteSeats() {
+    const int64_t now = clock();
+    for (auto& [player, record] : std::exchange(toNote, {})) {
+        seatRecords->Note(player, std::move(record), now);
+    }
 }
 
 std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
@@ -205,6 +218,7 @@ std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
 Response Backend::Answer(const Request& request) {
     const int64_t now = clock();
     Response response;
+    const size_t noted = toNote.size();
     try {
         Transaction transaction(*store);
         response = Dispatch(request, now);
@@ -215,6 +229,7 @@ Response Backend::Answer(const Request& request) {
         response = RefusalAnswer(refusal);
     } catch (const std::exception& error) {
         response = StorageFailure(error);
+        toNote.erase(toNote.begin() + std::ptrdiff_t(noted), toNote.end());
     }
     StampTime(response, now);
     return response;
@@ -245,6 +260,9 @@ Response Backend::Dispatch(const Request& request, int64_t now) {
     const Player before = call.player;
     Response response = requestId ? HandleKept(route, call, *requestId) : route.handle(call);
     if (call.player != before) store->SavePlayer(call.player);
+    if (seatRecords) {
+        toNote.emplace_back(call.player.userId, ToText(BattleSeatRecord(settings, call.player)));
+    }
     return response;
 }
 

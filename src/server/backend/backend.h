@@ -5,12 +5,15 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "server/backend/model/economy.h"
 #include "server/backend/model/message.h"
 #include "server/backend/model/store.h"
 #include "server/rooms/battle_book.h"
+#include "server/rooms/seat_records.h"
 #include "server/settings.h"
 #include "server/util/dice.h"
 
@@ -65,16 +68,22 @@ public:
     /// The battles that the rooms saw, by which results are paid. Without it, as in a game played
     /// alone, the result that a phone reports is paid once for each stake.
     std::shared_ptr<BattleBook> battles;
+    /// Told each player as stored once a request of theirs is on disk, for the rooms to hand a
+    /// battle's seats to both phones. None in a game played alone.
+    std::shared_ptr<SeatRecords> seatRecords;
 
 private:
     Response Answer(const Request& request);
     Response Dispatch(const Request& request, int64_t now);
     Response HandleKept(const Route& route, Call& call, const std::string& requestId);
+    void NoteSeats();
 
     std::unique_ptr<Store> store;
     Clock clock;
     Dice dice;
     std::vector<std::string> endedSessions;
+    /// The players whose records go to `seatRecords` once the requests are on disk.
+    std::vector<std::pair<std::string, std::string>> toNote;
 };
 
 }  // namespace zq::server

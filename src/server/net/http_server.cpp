@@ -221,7 +221,7 @@ struct HttpServer::State {
     asio::basic_socket_acceptor<tcp, asio::io_context::executor_type> acceptor{io};
     asio::steady_timer pause{io};
     asio::signal_set signals{io};
-    RoomHub hub{RandomSeed(), backend.battles.get()};
+    RoomHub hub{RandomSeed(), backend.battles.get(), backend.seatRecords.get()};
     asio::steady_timer roomTick{io};
     RunningClock running{2 * kRoomTick};
     RoomSockets roomSessions;

@@ -69,12 +69,13 @@ int BattleBook::SeatOf(const Battle& battle, const std::string& player) {
     return -1;
 }
 
-std::string BattleBook::Begin(const std::array<std::string, 2>& players) {
+std::string BattleBook::Begin(const std::array<std::string, 2>& players, std::string records) {
     const std::lock_guard lock(mutex);
     Forget();
     const std::string id = NewId('r');
     Battle& battle = battles[id];
     battle.beganAt = clock();
+    battle.records = std::move(records);
     for (int seat = 0; seat < 2; ++seat) {
         battle.seats[seat].player = players[seat];
         seatedIn[players[seat]] = id;
@@ -249,6 +250,7 @@ void BattleBook::Judge() {
         RelayedBattle relayed{{battle->seats[0].player, battle->seats[1].player},
                               battle->beganAt,
                               battle->calls,
+                              battle->records,
                               battle->isAlone,
                               battle->log};
         const std::shared_ptr<BattleJudge> asked = judge;
@@ -337,8 +339,10 @@ std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
     const std::lock_guard lock(mutex);
     const Battle* battle = Find(id);
     if (!battle) return std::nullopt;
-    return RelayedBattle{
-        {battle->seats[0].player, battle->seats[1].player}, battle->beganAt, battle->calls};
+    return RelayedBattle{{battle->seats[0].player, battle->seats[1].player},
+                         battle->beganAt,
+                         battle->calls,
+                         battle->records};
 }
 
 BattleBook::Decision BattleBook::SettleAlone(const Battle& battle, Claim claim) {

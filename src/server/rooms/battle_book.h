@@ -73,8 +73,9 @@ public:
     void OnSettleable(std::function<void()> wake);
 
     // What the rooms tell.
-    /// A room of two has started its battle. Returns its id.
-    std::string Begin(const std::array<std::string, 2>& players);
+    /// A room of two has started its battle, with the seats' records that it handed out (see
+    /// `RelayedBattle::records`). Returns its id.
+    std::string Begin(const std::array<std::string, 2>& players, std::string records = "");
     void Record(const std::string& battle, int seat, const std::string& name,
                 const std::string& args);
     /// The room dropped the seat's player from the battle.
@@ -122,6 +123,7 @@ private:
         std::array<Seat, 2> seats;
         int64_t beganAt = 0;
         std::vector<RelayedCall> calls;
+        std::string records;
         size_t callBytes = 0;
         bool isCut = false;
         Verdict verdict = Verdict::kNone;

@@ -25,6 +25,9 @@ struct RelayedBattle {
     /// Unix milliseconds.
     int64_t beganAt = 0;
     std::vector<RelayedCall> calls;
+    /// The arguments of the call by which the room handed both phones the seats' records when the
+    /// battle began, as JSON text; empty when it handed out none.
+    std::string records;
     bool isAlone = false;
     /// Against the built-in opponent: the JSON text that its phone sent with the result, from
     /// which the battle follows. The player is seat 0. Empty for a room battle.

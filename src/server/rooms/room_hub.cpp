@@ -8,8 +8,10 @@
 
 #include "server/rooms/battle_book.h"
 #include "server/rooms/lobby_filter.h"
+#include "server/rooms/seat_records.h"
 #include "server/util/dice.h"
 #include "server/util/json.h"
+#include "server/util/log.h"
 
 namespace zq::server {
 namespace {
@@ -194,7 +196,8 @@ Room ReadRoom(const Json& message) {
 
 class RoomHub::State {
 public:
-    State(uint64_t seed, BattleBook* battles) : battles(battles), dice(seed) {}
+    State(uint64_t seed, BattleBook* battles, const SeatRecords* seats)
+        : battles(battles), seats(seats), dice(seed), battleSeeds(~seed) {}
 
     void Handle(Peer& peer, const Json& message) {
         const std::string& op = Text(message, "op");
@@ -238,14 +241,20 @@ public:
 
     void Tick(int64_t runningMs) {
         now = std::max(now, runningMs);
-        std::vector<std::pair<Room*, Seat*>> out;
+        struct Out {
+            Room* room;
+            Seat* seat;
+            bool isAlone;  ///< Before any seat of this tick went.
+        };
+        std::vector<Out> out;
         for (auto& [id, room] : rooms) {
             if (!room.isInBattle) continue;
             for (const auto& seat : room.seats) {
-                if (IsOutOfPatience(room, *seat)) out.emplace_back(&room, seat.get());
+                if (IsOutOfPatience(room, *seat))
+                    out.push_back({&room, seat.get(), room.seats.size() == 1});
             }
         }
-        for (const auto& [room, seat] : out) Drop(*room, *seat);
+        for (const Out& each : out) Drop(*each.room, *each.seat, !each.isAlone);
     }
 
     std::unordered_map<PeerId, Peer> peers;
@@ -287,8 +296,11 @@ private:
         if (room.seats.empty()) rooms.erase(uint64_t{room.id});
     }
 
-    void Drop(Room& room, Seat& seat) {
-        if (battles) battles->Drop(room.battle, room.BattleSeat(seat));
+    /// A seat whose opponent has gone loses nothing of the battle by it: it played on alone, and
+    /// its result is paid as it comes.
+    void Drop(Room& room, Seat& seat, bool fromBattle) {
+        if (battles && fromBattle) battles->Drop(room.battle, room.BattleSeat(seat));
+        if (battles && !fromBattle) battles->Leave(room.battle, room.BattleSeat(seat));
         if (dropped.insert(seat.player).second) droppedOrder.push_back(seat.player);
         if (droppedOrder.size() > kDroppedKept) {
             dropped.erase(droppedOrder.front());
@@ -383,7 +395,7 @@ private:
         Room& room = *RoomOf(seat);
         if (received < seat.firstKept || received > seat.firstKept + std::ssize(seat.sent)) {
             // What it missed is no longer kept, so it could not go on with the same battle.
-            Drop(room, seat);
+            Drop(room, seat, room.seats.size() > 1);
             return peer.send(ToText({{"op", "dropped"}}));
         }
         if (Peer* old = seat.peer) {
@@ -427,6 +439,8 @@ private:
         const int32_t endpoint = Int(message, "endpoint");
         const std::string& name = Name(message, "name");
         const Json& args = Field(message, "args", Json::value_t::array);
+        // Only the room hands out the records of a battle.
+        if (name == kRecordsCall) throw Violation{};
         if (TellDropped(peer)) return;
         // Checked before the call is written again, which is most of what a call costs.
         if (!peer.room) return Refuse(peer, "refused", "Not in a room");
@@ -465,22 +479,49 @@ private:
             seat->clock = 0;
             seat->clockMovedAt = now;
         }
-        if (battles) room.battle = battles->Begin(room.battlePlayers);
+        const std::optional<std::string> records = HandOutRecords(room);
+        if (battles) room.battle = battles->Begin(room.battlePlayers, records.value_or(""));
+    }
+
+    /// Tells both seats who plays the battle, as the back-end holds them, and the seed of its
+    /// hands. Returns the call's arguments, or none when a seat's player is not known.
+    std::optional<std::string> HandOutRecords(Room& room) {
+        if (!seats) return std::nullopt;
+        Json battle = {{"1", {{"l", battleSeeds.Next() & 0xffff'ffffU}}}};
+        for (size_t seat = 0; seat < room.battlePlayers.size(); ++seat) {
+            const std::optional<std::string> record = seats->Find(room.battlePlayers[seat]);
+            std::optional<Json> parsed = record ? ParseObject(*record) : std::nullopt;
+            if (!parsed) {
+                LogInfo("A battle began whose players the back-end does not know");
+                return std::nullopt;
+            }
+            battle[std::to_string(seat + 2)] = std::move(*parsed);
+        }
+        const Json args = Json::array({{{"m", std::move(battle)}}});
+        const std::string call = ToText({{"op", "call"},
+                                         {"endpoint", kRecordsEndpoint},
+                                         {"name", kRecordsCall},
+                                         {"args", args}});
+        for (const auto& seat : room.seats) Room::Deliver(*seat, call, now);
+        return ToText(args);
     }
 
     /// The call that starts a battle in a room of two.
     static constexpr std::string_view kStartCall = "SetStartGameDelay";
 
     BattleBook* battles;
+    const SeatRecords* seats;
     Dice dice;
+    /// Apart from `dice`, so that a seed picks the same rooms with records as without.
+    Dice battleSeeds;
     int64_t now = 0;
     std::unordered_map<std::string, Seat*> seatsOf;
     std::unordered_set<std::string> dropped;
     std::deque<std::string> droppedOrder;
 };
 
-RoomHub::RoomHub(uint64_t seed, BattleBook* battles)
-    : state(std::make_unique<State>(seed, battles)) {}
+RoomHub::RoomHub(uint64_t seed, BattleBook* battles, const SeatRecords* seats)
+    : state(std::make_unique<State>(seed, battles, seats)) {}
 
 RoomHub::~RoomHub() = default;
 

@@ -9,6 +9,7 @@
 namespace zq::server {
 
 class BattleBook;
+class SeatRecords;
 
 /// The room service: it brings players together in rooms and relays their calls. It speaks the
 /// text messages of docs/protocol.md and knows no network and no thread, so the same hub serves
@@ -40,8 +41,15 @@ public:
     /// other's, before the room drops it. Milliseconds of the hub's running time.
     static constexpr int64_t kPatienceMs = 20'000;
 
-    /// With `battles`, each battle is recorded there, with the calls relayed in it.
-    explicit RoomHub(uint64_t seed, BattleBook* battles = nullptr);
+    /// The call by which the room hands both phones the seats of a battle as the back-end holds
+    /// them, on the endpoint of the start handshake. No phone may send it.
+    static constexpr std::string_view kRecordsCall = "BattleRecords";
+    static constexpr int kRecordsEndpoint = 1;
+
+    /// With `battles`, each battle is recorded there, with the calls relayed in it. With `seats`,
+    /// each battle begins with the seats' records handed to both phones, and to the book.
+    explicit RoomHub(uint64_t seed, BattleBook* battles = nullptr,
+                     const SeatRecords* seats = nullptr);
     ~RoomHub();
 
     /// `player` is the key of the logged-in player, by which a seat is found again.

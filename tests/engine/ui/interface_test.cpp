@@ -87,16 +87,22 @@ TEST(Interface, EscapeClosesThePopupThatWasOpenedLast) {
     page.player.WaitForControl("Go");
 }
 
+// Chinese, Japanese and Korean need more pixels than Latin letters to be read at all.
 TEST(Interface, ALabelShrinksToFitButNotBelowWhatCanBeRead) {
     const std::string line = R"(text: "A line far too long for its box")";
+    const std::string hanzi = R"(text: "攻擊間隔（秒）")";
     Page page("Large: {Rect: [120, 60], Label: {size: 42, " + line + "}}, " +
               "Small: {Rect: [120, 60], Label: {size: 24, " + line + "}}, " +
               "Chosen: {Rect: [120, 60], Label: {size: 42, minSize: 36, " + line + "}}, " +
-              "Roomy: {Rect: [2000, 60], Label: {size: 42, " + line + "}}");
+              "Roomy: {Rect: [2000, 60], Label: {size: 42, " + line + "}}, " +
+              "SmallHanzi: {Rect: [2000, 60], Label: {size: 24, " + hanzi + "}}, " +
+              "LargeHanzi: {Rect: [2000, 80], Label: {size: 60, " + hanzi + "}}, " +
+              "TightHanzi: {Rect: [120, 60], Label: {size: 60, minSize: 20, " + hanzi + "}}");
     DrawList drawn;
     DrawInterface(drawn);
     const std::pair<const char*, float> expected[] = {
-        {"Large", 30}, {"Small", 24}, {"Chosen", 36}, {"Roomy", 42}};
+        {"Large", 30},      {"Small", 24},      {"Chosen", 36},    {"Roomy", 42},
+        {"SmallHanzi", 42}, {"LargeHanzi", 60}, {"TightHanzi", 42}};
     for (const auto& [name, size] : expected) {
         EXPECT_EQ(page.Get<Label>(name).DrawnSize(), size) << name;
     }

@@ -39,6 +39,29 @@ TEST(StartUp, ANewPlayerGetsANameADeckAndARoomConnection) {
     }
 }
 
+// The back-end takes its time over the name, and the player bar does not wait for it.
+TEST(StartUp, ANewPlayersNameShowsAtOnceAndGoesOnlyIfTheBackEndRefusesIt) {
+    for (const bool isRefused : {false, true}) {
+        SCOPED_TRACE(isRefused ? "refused" : "taken");
+        test::MenuApp game;
+        game.server->delay = 1'300'000;
+        if (isRefused) {
+            game.server->intercept = [](const server::Request& request) {
+                std::optional<server::Response> answer;
+                if (request.path.ends_with("/ChangeUserName"))
+                    answer = {200, R"({"errors": {"userName": "taken"}})"};
+                return answer;
+            };
+        }
+        game.Start();
+        EXPECT_THAT(game.player.TextOf("PlayerName"), MatchesRegex("Player [1-9]{4}"));
+
+        game.phone.RunFor(3);
+        EXPECT_EQ(game.player.TextOf("PlayerName"), isRefused ? "" : game.server->PlayerOf(1).name);
+        EXPECT_EQ(game.phone.TakeErrors().size(), isRefused ? 1u : 0u);
+    }
+}
+
 TEST(StartUp, KeepsADeckThatHasAGeneralAndItsFirstTwoCards) {
     test::MenuApp game;
     GamePreferences::SetDeckCard(1, data::Card::Type::General, 0, "Nelson");

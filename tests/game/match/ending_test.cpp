@@ -81,6 +81,25 @@ TEST_F(Ending, APlayerWhoKeepsPlayingCardsFellsTheCentreTowerAndIsRewarded) {
     EXPECT_TRUE(phone.RunUntil([&] { return phone.app.Scenes().ActiveName() == "Main"; }, 1));
 }
 
+// A result is reported whenever the back-end can be reached: one that finds it down at game over
+// is sent again, once, and its answer still pays and shows.
+TEST_F(Ending, AResultThatFindsTheBackEndDownIsReportedOnceItIsUp) {
+    battle.RunUntilClock(Decimal(55, 1));
+    battle.Fell(player2, 1);
+    server.SetHealth(SimulatedServer::Health::Down);
+    RunToEnd();
+    phone.RunFor(10);
+    EXPECT_EQ(server.CountOf("WinGame"), 0);
+
+    server.SetHealth(SimulatedServer::Health::Up);
+    const std::string rewards = Rewards();
+    EXPECT_EQ(rewards, fmt::format("+{} +{}", UserInfoData::medal() - 1000,
+                                   ApplicationModel::instance()->rewardCoin));
+    EXPECT_GT(UserInfoData::medal(), 1000);
+    EXPECT_EQ(UserInfoData::medal(), server.PlayerOf(1).medals);
+    EXPECT_EQ(server.CountOf("WinGame"), 1);
+}
+
 TEST_F(Ending, AFallenCentreTowerEndsTheBattleAtTheNextWholeSecondAndTakesItsLanesAlong) {
     battle.RunUntilClock(Decimal(55, 1));
     battle.Fell(player2, 0);
@@ -201,6 +220,49 @@ TEST_F(Ending, RewardsWaitForALateAnswer) {
 
     server.SetHealth(SimulatedServer::Health::Up);
     EXPECT_THAT(Rewards(), testing::StartsWith("-"));
+}
+
+// The back-end pays a result however late the phone hears of it, so the page shows what it paid.
+TEST_F(Ending, AWinAnsweredPastTheTimeOutSaysSoAndThenShowsWhatWasPaid) {
+    battle.Fell(player2, 1);
+    // The answer comes after the stars, which take five seconds from the end.
+    server.delay = 3'000'000;
+    battle.player.WaitFor("ResultPage/AnswerLate", 15);
+    EXPECT_EQ(battle.player.TextOf("ResultPage/AnswerLate"), "Headquarters has not answered yet…");
+    EXPECT_FALSE(battle.player.Sees("Rewards"));
+
+    battle.player.WaitUntilGone("ResultPage/AnswerLate");
+    const server::Player paid = server.PlayerOf(1);
+    const ApplicationModel& model = *ApplicationModel::instance();
+    EXPECT_EQ(Rewards(), fmt::format("+{} +{}", paid.medals - 1000, model.rewardCoin));
+    EXPECT_EQ(battle.player.TextOf("Rewards/Gems"), fmt::format("+{}", model.rewardGem));
+    EXPECT_GT(model.rewardGem, 0);
+    EXPECT_EQ(battle.player.TextOf("ResultPage/Player/Medals"), std::to_string(paid.medals));
+    EXPECT_EQ(UserInfoData::medal(), paid.medals);
+    EXPECT_TRUE(data::TreasureBoxManager::instance()->FindTreasureBox("treasureBox1"));
+    EXPECT_EQ(server.CountOf("WinGame"), 1);
+}
+
+TEST_F(Ending, AResultAnsweredAfterThePlayerWentHomeIsCreditedThere) {
+    const server::Player before = server.PlayerOf(1);
+    const int coins = UserInfoData::coin();
+    const int gems = UserInfoData::gem();
+    battle.Fell(player2, 1);
+    server.SetHealth(SimulatedServer::Health::Stalling);
+    battle.player.WaitForControl("ResultPage/Ok", 15);
+    battle.player.Tap("ResultPage/Ok");
+    ASSERT_TRUE(phone.RunUntil([&] { return phone.app.Scenes().ActiveName() == "Main"; }, 5));
+    phone.RunFor(1);
+
+    server.SetHealth(SimulatedServer::Health::Up);
+    phone.RunFor(10);
+    const server::Player paid = server.PlayerOf(1);
+    ASSERT_GT(paid.gems, before.gems);
+    EXPECT_EQ(UserInfoData::coin(), coins + paid.coins - before.coins);
+    EXPECT_EQ(UserInfoData::gem(), gems + paid.gems - before.gems);
+    EXPECT_EQ(UserInfoData::medal(), paid.medals);
+    EXPECT_EQ(battle.player.TextOf("PlayerBar/Gems/Count"), std::to_string(UserInfoData::gem()));
+    EXPECT_EQ(battle.player.TextOf("PlayerBar/Coins/Count"), std::to_string(UserInfoData::coin()));
 }
 
 TEST_F(Ending, AFailedResultChangesNothingAndStillLeadsHome) {

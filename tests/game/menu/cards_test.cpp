@@ -59,6 +59,14 @@ struct Cards : testing::Test, test::MenuApp<> {
         phone.RunFor(secondsBetween);
         player.TapAt(point);
     }
+    /// Starts the game with enough copies of the card, and upgrades it over so slow a line.
+    void UpgradeWithAnswerDelayed(const std::string& name, int copies, Micros delay) {
+        server->EditPlayer(1, [&](server::Player& stored) { stored.cards[name] = {1, copies}; });
+        Start();
+        OpenDetails(name);
+        server->delay = delay;
+        player.Tap("CardInfoPage/UpgradeButton");
+    }
     std::string Row(const std::string& key) { return player.TextOf(key + "/Value"); }
     bool IsEnabled(std::string_view button) {
         return player.WaitFor(button).GetComponent<ui::Button>()->interactable;
@@ -210,11 +218,7 @@ TEST_F(Cards, AnUpgradeCountsUpToTheGainThatTheDetailsPromised) {
 }
 
 TEST_F(Cards, AnUpgradeWithoutRowsStillWaitsForItsAnswer) {
-    server->EditPlayer(1, [](server::Player& stored) { stored.cards["Smoke"] = {1, 50}; });
-    Start();
-    OpenDetails("Smoke");
-    server->delay = 900'000;
-    player.Tap("CardInfoPage/UpgradeButton");
+    UpgradeWithAnswerDelayed("Smoke", 50, 900'000);
     while (player.Sees("UpgradeCardPage")) player.Tap("UpgradeCardPage/Dim");
     EXPECT_EQ(CardOf("Smoke").level, 2);
 }
@@ -338,6 +342,15 @@ TEST_F(Cards, AnUpgradeOrALevelWhoseAnswerIsLateSaysSoAndThenShowsIt) {
     EXPECT_FALSE(player.Sees("Messages/Toast"));
     EXPECT_THAT(phone.TakeErrors(), ElementsAre());
     test::ExpectModelMatchesBackend(phone);
+}
+
+TEST_F(Cards, ALateUpgradesNoticeLeavesTheCardItsLevelAndTheWayOnInView) {
+    UpgradeWithAnswerDelayed("Sniper", 40, 9'000'000);
+    player.WaitFor("ContinueHint");
+    ASSERT_EQ(player.TextOf("Messages/Toast"), "Headquarters has not answered yet…");
+    for (const char* shown : {"Stage/Card", "NewLevel", "Rows/hitPoints", "ContinueHint"}) {
+        EXPECT_FALSE(player.Overlap("Messages/Toast", shown)) << shown;
+    }
 }
 
 // The link breaks as the back-end answers, and another request's failure meanwhile has the phone

@@ -52,14 +52,17 @@ TEST_F(MenuFrame, WinningsFlyInOneKindAfterTheOtherWithoutARequest) {
     EXPECT_EQ(player.TextOf("GainText"), "+120");
     phone.RunFor(1);
     EXPECT_EQ(player.FindAll("FlyingCoin").size(), 20u);
+    EXPECT_TRUE(player.Sees("Gains/Veil"));
 
     phone.RunFor(1.9f);
     EXPECT_EQ(player.TextOf("PlayerBar/Coins/Count"), "320");
     EXPECT_EQ(player.TextOf("PlayerBar/Gems/Count"), "10");
     phone.RunFor(1);
     EXPECT_EQ(player.FindAll("FlyingGem").size(), 5u);
+    EXPECT_TRUE(player.Sees("Gains/Veil"));  // Also between the two kinds.
     phone.RunFor(2);
     EXPECT_EQ(player.TextOf("PlayerBar/Gems/Count"), "15");
+    EXPECT_FALSE(player.Sees("Gains/Veil"));
     EXPECT_EQ(server->CountOf("GetUserData"), 1);
 }
 
@@ -74,6 +77,7 @@ TEST_F(MenuFrame, ATapLandsTheWholeFlyInSoThatNoneFliesOverThePageItOpens) {
 
     EXPECT_TRUE(player.FindAll("FlyingCoin").empty());
     EXPECT_FALSE(player.Sees("GainText"));
+    player.WaitUntilGone("Gains/Veil", 0.5f);
     EXPECT_EQ(player.TextOf("PlayerBar/Coins/Count"), "320");
     EXPECT_EQ(player.TextOf("PlayerBar/Gems/Count"), "15");
     phone.RunFor(6);  // Nor does any come later.

@@ -61,6 +61,12 @@ protected:
         return copies;
     }
     bool StoreHoldsAPurchase() const { return options.files->at("purchases.json") != "{}\n"; }
+    /// Whether the menu's notice lies over any of that object.
+    bool NoticeCovers(std::string_view path) {
+        player->WaitFor("Messages/Toast", 3);
+        phone->RunFor(0.3f);  // Until it has grown to its size.
+        return player->Overlap("Messages/Toast", path);
+    }
 
     std::shared_ptr<SimulatedServer> server = SimulatedServer::Make();
     headless::HeadlessOptions options = server->Phone();
@@ -120,6 +126,26 @@ TEST_F(Shop, AFailedPurchaseChangesNothingAndCanBeTriedAgain) {
     EXPECT_EQ(UserInfoData::gem(), kGems - 50);
 }
 
+TEST_F(Shop, NoticesLeaveInViewWhatTheySpeakOf) {
+    struct Case {
+        std::vector<std::string> taps;
+        const char* about;
+    };
+    const Case kCases[] = {
+        {{"DailyCards/Common", "BuyCardPage/Buy"}, "BuyCardPage/Window"},
+        {{"AdCards/Slot1", "AdCardPage/Watch", "RewardedAdSheet/Skip"}, "AdCardPage/Window"},
+        {{"CoinPacks/Small"}, "Menu/Tabs"},
+    };
+    UserInfoData::GetUserInfo().gem = 10;
+    for (const Case& notice : kCases) {
+        SCOPED_TRACE(notice.about);
+        for (const std::string& path : notice.taps) player->Tap(path);
+        EXPECT_FALSE(NoticeCovers(notice.about));
+        player->PressKey(ui::Key::Escape);
+        player->WaitUntilGone("Messages/Toast");
+    }
+}
+
 TEST_F(Shop, OffersCountDownAndOneThatCannotBeFetchedIsHidden) {
     // The simulated day begins at 08:00 UTC.
     EXPECT_EQ(player->TextOf("DailyCards/TimeLeft"), "New cards in 16:00");
@@ -152,6 +178,7 @@ TEST_F(Shop, APurchaseWhoseAnswerIsLateSaysSoAndThenDelivers) {
     phone->RunFor(2.2f);
     EXPECT_EQ(player->TextOf("Messages/Toast"), "Headquarters has not answered yet…");
     EXPECT_TRUE(player->Sees("BuyCoinPage"));
+    EXPECT_FALSE(NoticeCovers("BuyCoinPage/Window"));
     EXPECT_FALSE(player->Sees("ServerErrorPage"));
 
     player->WaitUntilGone("BuyCoinPage");
@@ -176,13 +203,15 @@ TEST_F(Shop, AGemPackBoughtWhileThePhoneCatchesUpWithTheBackEndIsKept) {
     ExpectModelMatchesBackend(*phone);
 }
 
-TEST_F(Shop, AGemPackShowsAtOnceAndIsFinishedWhenTheBackEndHasIt) {
+TEST_F(Shop, AGemPackComesAndIsFinishedWhenTheBackEndAcceptsIt) {
     player->Tap("PlayerBar/Gems");
     player->Tap("GemPacks/gem_80");
     player->Tap("StoreSheet/Cancel");
     server->SetHealth(SimulatedServer::Health::Stalling);
     BuyGems("gem_500");
-    EXPECT_EQ(UserInfoData::gem(), kGems + 500);
+    phone->RunFor(2);
+    EXPECT_EQ(UserInfoData::gem(), kGems);
+    EXPECT_FALSE(player->Sees("GainText"));
     EXPECT_TRUE(StoreHoldsAPurchase());
 
     server->SetHealth(SimulatedServer::Health::Up);
@@ -196,6 +225,9 @@ TEST_F(Shop, AGemPackShowsAtOnceAndIsFinishedWhenTheBackEndHasIt) {
 TEST_F(Shop, AnInterruptedPurchaseIsCreditedExactlyOnce) {
     FailRequests("purchase");
     BuyGems("gem_500");
+    player->WaitFor("Messages/Toast");
+    EXPECT_EQ(player->TextOf("Messages/Toast"), "Purchase not confirmed yet: its gems will follow");
+    EXPECT_EQ(UserInfoData::gem(), kGems);
     const std::string unfinished = options.files->at("purchases.json");
     server->intercept = {};
     ASSERT_EQ(server->PlayerOf(1).gems, kGems);
@@ -226,21 +258,36 @@ TEST_F(Shop, APurchaseThatALostConnectionInterruptedComesBackWithoutQuitting) {
 }
 
 TEST_F(Shop, AForgedReplayedOrMalformedReceiptGivesNothing) {
+    std::string told;  // Of the last receipt.
+    bool flew = false;
     const auto report = [&](const server::Receipt& proof) {
         const Json payload =
             Json::Object{{"json", proof.signedData}, {"signature", proof.signature}};
         const Json receipt = Json::Object{{"Payload", payload.ToString()}};
         services::Purchaser::instance()->ProcessPurchase({"order", "gem_80", receipt.ToString()});
-        phone->RunFor(4);
+        told.clear();
+        flew = false;
+        (void)phone->RunUntil(
+            [&] {
+                flew |= player->Sees("GainText");
+                if (player->Sees("Messages/Toast")) told = player->TextOf("Messages/Toast");
+                return false;
+            },
+            4);
         return UserInfoData::gem() - kGems;
     };
     const server::Receipt genuine = server::SignReceipt(server->StoreSecret(), "order", "gem_80");
 
     EXPECT_EQ(report(server::SignReceipt(std::string(64, 'f'), "order", "gem_80")), 0);
+    EXPECT_EQ(told, "Purchase not accepted: no gems added");
+    EXPECT_FALSE(flew);
     EXPECT_EQ(report({genuine.signedData, ""}), 0);
     EXPECT_EQ(phone->TakeErrors().size(), 1u);
     EXPECT_EQ(report(genuine), 80);
+    EXPECT_TRUE(flew);
     EXPECT_EQ(report(genuine), 80);
+    EXPECT_FALSE(flew);
+    EXPECT_EQ(told, "");
     EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), "2080");
     ExpectModelMatchesBackend(*phone);
 }

@@ -8,6 +8,7 @@
 #include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/menu/spawn_currency_manager.h"
 #include "game/units/army/main_tower.h"
 #include "tests/game/match/battle.h"
 #include "tests/game/menu/backend_mirror.h"
@@ -34,8 +35,11 @@ public:
     Novice(test::TestApp& phone, test::Driver& player) : phone(phone), player(player) {}
 
     /// Taps where the guides point, until that one shows or the tutorial has had its say.
-    void Follow(std::string_view untilGuide = {}) {
-        while (const SceneObject* guide = ShownGuide()) {
+    /// On a slow link the next guide may wait for an answer before it shows, as long as `patience`.
+    void Follow(std::string_view untilGuide = {}, float patience = 0) {
+        const auto shows = [&] { return ShownGuide() != nullptr; };
+        while (patience > 0 ? phone.RunUntil(shows, patience) : shows()) {
+            const SceneObject* guide = ShownGuide();
             if (guide->Name() == untilGuide) return;
             const auto hole = player.Reach("Hole");
             if (hole) Note(*guide);
@@ -127,6 +131,19 @@ TEST_F(TheTutorial, LeadsANewPlayerToLevelTwoAndNeverComesBack) {
     EXPECT_FALSE(phone.RunUntil([&] { return player.Sees("Hole"); }, 10));
 }
 
+// Each way to the back-end takes longer than the guides wait, and the level-up's answer is late.
+TEST_F(TheTutorial, SaysItsLastWordsWhenTheLevelUpIsAnsweredLate) {
+    novice.Follow();
+    novice.Fight();
+    novice.LeaveResult();
+    novice.Follow("ToLevelUp");
+    server->delay = 1'300'000;
+    novice.Follow({}, 6);
+
+    EXPECT_THAT(novice.guidesSeen, testing::IsSupersetOf({"ToLevelUp", "ToClose", "ToHome"}));
+    EXPECT_EQ(UserInfoData::level(), 2);
+}
+
 TEST_F(TheTutorial, HoldsTheBattleForFiveRealSecondsWhenTheFirstTowerFalls) {
     const auto clock = [] { return match::ArmyTimeManager::instance()->GetTimeSinceLevelLoad(); };
     novice.Follow();
@@ -167,6 +184,18 @@ TEST_F(TheTutorial, LetsALoserGoAndWaitsForTheFirstChest) {
     test::WaitForMenu(phone);
     novice.Follow();
     EXPECT_EQ(UserInfoData::level(), 2);
+}
+
+TEST_F(TheTutorial, SpeaksOfTheWonChestOnlyOnceTheWinningsHaveLanded) {
+    novice.EndFirstBattle(units::PlayerSide::player2);
+    const auto isLanding = [] { return SpawnCurrencyManager::instance()->IsLanding(); };
+    ASSERT_TRUE(isLanding());
+    bool spokeOverTheWinnings = false;
+    ASSERT_TRUE(phone.RunUntil([&] {
+        spokeOverTheWinnings |= player.Sees("ToChest/View") && isLanding();
+        return player.Sees("ToChest/View");
+    }));
+    EXPECT_FALSE(spokeOverTheWinnings);
 }
 
 TEST_F(TheTutorial, DoesNotAskForACardWhenOneHasBeenSentIn) {

@@ -191,7 +191,8 @@ TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
         EXPECT_THAT(outcome.results[1 - left], testing::AnyOf("win", "loss", "draw"));
         EXPECT_LT(outcome.waited[1 - left], 25);
         // Nobody relays what the stayer played against after the drop, so the judge tells nothing.
-        const Judgement judgement = Replay(test::GameContent(), duel.Phones().Relayed());
+        const Judgement judgement = Replay(test::GameContent(), duel.Phones().Relayed(), {}, {}, {},
+                                           duel.Phones().Records());
         EXPECT_TRUE(EndsAsPlayed(judgement, duel.Phones(), outcome.steps, true));
         // The dropped phone stood still until it knew, and lost all that time.
         for (int phone = 0; phone < 2; ++phone) {

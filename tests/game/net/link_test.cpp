@@ -61,6 +61,45 @@ T* Shown(Phone& phone, std::string_view path) {
     return found.empty() ? nullptr : found.front()->GetComponent<T>();
 }
 
+/// The health of every tower at the start, the room master's first, as a phone sees them.
+std::vector<float> TowersAtStart(Phone& phone, bool isMaster) {
+    return phone.Ask([&] {
+        const match::GameOverManager& referee = *match::GameOverManager::instance();
+        std::vector<float> healths;
+        for (const auto side :
+             isMaster ? std::array{units::PlayerSide::player1, units::PlayerSide::player2}
+                      : std::array{units::PlayerSide::player2, units::PlayerSide::player1}) {
+            for (int tower = 0; tower < 3; ++tower)
+                healths.push_back(referee.GetMainTowerHP(side, tower));
+        }
+        return healths;
+    });
+}
+
+TEST(StartHandshake, BothPhonesPlayEachSeatAsTheBackEndRecordedIt) {
+    Phones fair;
+    fair.EnterBattle();
+    const std::vector<float> towers = TowersAtStart(fair.Master(), true);
+
+    // A rebuilt phone that claims player and general level 100, beyond what the back-end holds.
+    Phones phones;
+    data::ApplicationModel& liar = *phones[0].Ask(ApplicationModel::instance);
+    const int level = liar.userInfo.level;
+    liar.userInfo.level = 100;
+    liar.GetCardByName(phones[0].general)->level = 99;
+    phones.EnterBattle();
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TowersAtStart(phones[i], &phones[i] == &phones.Master()), towers) << i;
+    }
+    const data::OpponentData& seen =
+        phones[1].Ask(data::OpponentDataManager::instance)->GetOpponentData();
+    EXPECT_EQ(seen.level, level);
+    EXPECT_EQ(seen.generalLevel, level + 1);
+    EXPECT_EQ(phones[0].Ask([] { return ApplicationModel::instance()->GetUsedGeneral().level; }),
+              level + 1);
+}
+
 TEST(StartHandshake, EachPhoneGetsTheOthersProfileAndTheLowerArena) {
     Phones phones;
     phones[0].Ask(ApplicationModel::instance)->userInfo.warZone = 4;
@@ -314,7 +353,10 @@ TEST(Waiting, GameOverEndsTheWaitAndTheResultPageComes) {
     ASSERT_TRUE(held.Ask(match::ArmyTimeManager::instance)->IsWaiting());
 
     held.app.Run([] { match::GameOverManager::instance()->GameOver(false); });
-    phones.RunFor(3);
+    // The time that the wait held is given up, not made up: the page comes 2 s after game over.
+    phones.RunFor(1.8f);
+    EXPECT_EQ(Shown<Component>(held, "ResultPage"), nullptr);
+    phones.RunFor(1.2f);
 
     EXPECT_FALSE(held.Ask(match::ArmyTimeManager::instance)->IsWaiting());
     EXPECT_EQ(Shown<Component>(held, "Waiting"), nullptr);
@@ -495,6 +537,62 @@ TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
         EXPECT_EQ(Shown<Component>(stayer, "OpponentLeftToast") != nullptr, second >= 10);
         EXPECT_TRUE(stayer.Ask(ApplicationModel::instance)->isOpponentLeft);
         EXPECT_FALSE(stayer.Ask(match::GameManager::instance)->IsMasterClient());
+    }
+}
+
+// The room drops an opponent whose connection has died once its patience runs out, and meanwhile
+// the battle stands still. So the takeover window counts the battle's own time, not the wait.
+TEST(OpponentLeaves, OneWhoseConnectionDiesEarlyIsReplacedByTheBuiltInOne) {
+    for (const int cut : {3000, 6000, 30'000}) {
+        SCOPED_TRACE(cut);
+        Phones phones({.cut = cut});
+        phones.EnterBattle();
+        std::array<int, 2> takeovers{};
+        for (int i = 0; i < 2; ++i) {
+            phones[i]
+                .Ask(PhotonManager::instance)
+                ->OnOpponentLeftEarly.Subscribe(phones[i].app, [&takeovers, i] { ++takeovers[i]; });
+        }
+        const auto isTold = [&](int i) {
+            return phones[i].Ask(ApplicationModel::instance)->isOpponentLeft;
+        };
+        phones.RunUntil(
+            "the notice", [&] { return isTold(0) || isTold(1); }, cut / 1000 + 40);
+        const int stayer = isTold(0) ? 0 : 1;
+        EXPECT_EQ(takeovers[stayer], cut < 10'000 ? 1 : 0);
+        EXPECT_EQ(Shown<Component>(phones[stayer], "OpponentLeftToast") != nullptr, cut >= 10'000);
+        phones.RunFor(5);
+        EXPECT_FALSE(phones[stayer].Ask(match::ArmyTimeManager::instance)->IsWaiting());
+    }
+}
+
+// Once the room has said that the opponent has gone, the battle is the stayer's alone: an outage of
+// its own, past the room's patience or past the phone's tries to get back, ends nothing.
+TEST(OpponentLeaves, TheStayerPlaysOnThroughAnOutageOfItsOwn) {
+    for (const float seconds : {25.0f, 40.0f}) {
+        SCOPED_TRACE(seconds);
+        Phones phones;
+        phones.PlayTo(3);
+        Phone& stayer = phones.Guest();
+        phones.Master().app.Run([] { PhotonManager::instance()->LeaveRoom(); });
+        phones.RunFor(1);
+        ASSERT_TRUE(stayer.Ask(ApplicationModel::instance)->isOpponentLeft);
+
+        const int index = &stayer == &phones[0] ? 0 : 1;
+        const Micros end = phones.Now() + ToMicros(seconds);
+        phones.Server().hold = [=](std::uint64_t phone, bool, Micros arrival) {
+            return phone == std::uint64_t(2 + index) && arrival < end ? end : arrival;
+        };
+        const float clock = Phones::ClockOf(stayer);
+        phones.RunFor(seconds + 5);
+        EXPECT_GT(Phones::ClockOf(stayer), clock + seconds);
+        EXPECT_TRUE(stayer.Log().Contains("Lost the seat in the room"));
+        phones.RunUntil(
+            "the end", [&] { return stayer.Ask(match::GameOverManager::instance)->IsGameOver(); },
+            400);
+        phones.RunFor(3);
+        EXPECT_NE(stayer.Ask([] { return match::GameOverManager::instance()->ShownResult(); }),
+                  "left");
     }
 }
 

@@ -30,22 +30,25 @@ struct Played {
     /// As the room recorded it for the back-end's judge.
     std::optional<server::RelayedBattle> recorded;
     std::vector<RelayedCall> relayed;
+    std::optional<data::BattleRecords> records;
     std::string mastersTrace;
     std::array<SeatsEnd, 2> ends;
 };
 
-/// `balance` as both phones had it from the back-end. `prepare` may change the first phone.
+/// `balance` as both phones had it from the back-end. `prepare` may change the first phone, and
+/// its back-end too unless the phone `lies`.
 Played Play(std::uint64_t seed, const Conditions& conditions = {},
             const data::PrefabPropertyData& balance = {},
-            const std::function<void(Phone&)>& prepare = {}) {
+            const std::function<void(Phone&)>& prepare = {}, bool lies = false) {
     Duel duel(test::GameContent(), seed, conditions);
     PhonePair& phones = duel.Phones();
     for (int index = 0; index < 2; ++index) {
         phones[index].Ask([&] { units::ApplyUnitBalance(balance); });
     }
     if (prepare) prepare(phones[0]);
+    if (prepare && !lies) phones.StoreOnServer(0);
     duel.keepsTraces = true;
-    Played played{.outcome = duel.Play(), .relayed = phones.Relayed()};
+    Played played{.outcome = duel.Play(), .relayed = phones.Relayed(), .records = phones.Records()};
     const std::string player = phones.Server().PlayerOf(2 * seed).userId;
     if (const std::optional<std::string> battle = phones.Server().Battles().BattleOf(player)) {
         played.recorded = phones.Server().Battles().Relayed(*battle);
@@ -65,11 +68,13 @@ struct Replayed {
 };
 
 Replayed Replay(std::span<const RelayedCall> calls, const ReplayLimits& limits = {},
-                const data::PrefabPropertyData& balance = {}) {
+                const data::PrefabPropertyData& balance = {},
+                const std::optional<data::BattleRecords>& records = {}) {
     Replayed replayed;
-    const Judgement judgement = duel::Replay(test::GameContent(), calls, balance, limits, [&] {
-        AppendTrace(match::ArmyTimeManager::instance()->StepCount(), replayed.trace);
-    });
+    const Judgement judgement = duel::Replay(
+        test::GameContent(), calls, balance, limits,
+        [&] { AppendTrace(match::ArmyTimeManager::instance()->StepCount(), replayed.trace); },
+        records);
     EXPECT_THAT(judgement.errors, testing::IsEmpty());
     replayed.outcome = judgement.outcome;
     return replayed;
@@ -115,7 +120,8 @@ void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
     EXPECT_TRUE(judged.known) << what;
     EXPECT_EQ(judged.towersLost, played.ends[0].towersLost) << what;
 
-    const Replayed replayed = Replay(played.relayed, {}, server::BalanceOf(settings));
+    const Replayed replayed =
+        Replay(played.relayed, {}, server::BalanceOf(settings), played.records);
     ASSERT_TRUE(replayed.outcome) << what;
     EXPECT_EQ(EndOf(*replayed.outcome), played.ends[0]) << what;
     EXPECT_EQ(replayed.outcome->steps, played.outcome.steps) << what;
@@ -175,6 +181,21 @@ TEST(LongJudge, ReplaysBattlesOfPlayersOfDifferentLevelsAndOfTesters) {
         });
         ExpectReplayedAsPlayed(played, fmt::format("seed {}", seed));
     }
+}
+
+TEST(LongJudge, APhoneThatClaimsHigherLevelsPlaysTheBattleOfItsRecordsEverywhere) {
+    const Played fair = Play(12);
+    const Played lying = Play(
+        12, {}, {},
+        [](Phone& phone) {
+            data::ApplicationModel& model = *phone.Ask(data::ApplicationModel::instance);
+            model.userInfo.level = 100;
+            model.GetCardByName(phone.general)->level = 99;
+        },
+        true);
+    ExpectReplayedAsPlayed(lying, "a lying phone");
+    EXPECT_EQ(lying.ends[0], fair.ends[0]);
+    EXPECT_EQ(lying.outcome.steps, fair.outcome.steps);
 }
 
 const Played& ShortBattle() {

@@ -7,7 +7,9 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/tweens.h"
 #include "game/data/application_model.h"
+#include "game/framework/backend_request.h"
 #include "game/menu/page_manager.h"
+#include "game/menu/spawn_currency_manager.h"
 
 namespace zq::menu {
 namespace {
@@ -196,8 +198,15 @@ private:
 
     Routine WaitForCoveredButton() {
         if (!std::exchange(isBack, false)) co_await Seconds(showGuideDelay);
-        for (int look = 0; look < kMostLooks && !IsCoveredButtonInReach(); ++look) {
+        // A gain flies in over the guides; the bubble would come up under its icons.
+        for (int look = 0; look < kMostLooks && IsGainLanding(); ++look) {
             co_await Seconds(kSecondsBetweenLooks);
+        }
+        // An order whose answer is late, such as the level-up that this guide follows, may still
+        // bring what the guide waits for, so the looks are counted from its answer.
+        for (int look = 0; !IsReady() && look < kMostLooks; ++look) {
+            co_await Seconds(kSecondsBetweenLooks);
+            if (framework::BackendRequest::IsAnyOrderLate()) look = 0;
         }
         const ui::Button* covered = CoveredButton();
         const bool canBeTapped = IsCoveredButtonInReach() && (!covered || covered->interactable);
@@ -206,6 +215,15 @@ private:
         } else {
             ShowGuide();
         }
+    }
+
+    static bool IsGainLanding() {
+        const SpawnCurrencyManager* gains = SpawnCurrencyManager::instance();
+        return gains && gains->IsLanding();
+    }
+
+    bool IsReady() const {
+        return IsCoveredButtonInReach() && data::UserInfoData::level() >= fromPlayerLevel;
     }
 
     /// Whether a finger would get to it, if this guide were not in the way.

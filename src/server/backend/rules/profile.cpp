@@ -46,6 +46,35 @@ Json UserInfoRecord(const Call& call) {
     return record;
 }
 
+Json Tagged(const char* tag, Json value) { return Json{{tag, std::move(value)}}; }
+
+}  // namespace
+
+Json BattleSeatRecord(const Settings& settings, const Player& player) {
+    const bool isTester = settings.priorityTesters.contains(player.userId) ||
+                          settings.testers.contains(player.userId);
+    const std::string general = player.deck.empty() ? "" : player.deck.front();
+    Json deck = Json::object();
+    int count = 0;
+    for (size_t slot = 1; slot < player.deck.size(); ++slot) {
+        const std::string& name = player.deck[slot];
+        if (name.empty()) continue;
+        const Json card = {{"1", Tagged("s", name)}, {"2", Tagged("i", player.Card(name).level)}};
+        deck[std::to_string(kFirstListKey + count++)] = Tagged("m", card);
+    }
+    deck["1"] = Tagged("i", count);
+    const Json seat = {{"1", Tagged("s", player.name)},
+                       {"2", Tagged("i", player.level)},
+                       {"3", Tagged("i", player.medals)},
+                       {"4", Tagged("s", general)},
+                       {"5", Tagged("i", general.empty() ? 0 : player.Card(general).level)},
+                       {"6", Tagged("i", int(isTester))},
+                       {"7", Tagged("m", deck)}};
+    return Tagged("m", seat);
+}
+
+namespace {
+
 Response GetUserData(Call& call) {
     Json data;
     data["userInfo"] = UserInfoRecord(call);

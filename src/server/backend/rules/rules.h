@@ -104,4 +104,10 @@ Json CardRecord(const Economy& economy, const CardKind& card, OwnedCard owned);
 Json SlotRecord(const Call& call, size_t slot);
 Json EmptyBoxRecord();
 
+/// A list in a seat's record is its length under key 1 and its items from this key on.
+inline constexpr int kFirstListKey = 2;
+/// The player as a room hands their seat of a battle to both phones: an argument of the room
+/// protocol, in the layout that docs/protocol.md gives.
+Json BattleSeatRecord(const Settings& settings, const Player& player);
+
 }  // namespace zq::server
