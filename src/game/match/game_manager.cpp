@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/random.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
@@ -113,7 +114,11 @@ void GameManager::TakeStake() {
     model.battleSeed.reset();
     framework::BackendRequest::Event("BattleMedal")
         .Send(model, [&model](const framework::BackendAnswer& answer) {
-            if (answer.HasErrors()) return Log::Warning("Error");
+            if (answer.HasErrors()) {
+                // No result of this battle will be paid, but the built-in opponent still plays.
+                if (!model.battleSeed) model.battleSeed = std::uint32_t(GetDevice<Random>().Next());
+                return Log::Warning("Error");
+            }
             model.battleId = answer.scriptData["battleId"].As<std::string>();
             model.battleSeed = std::uint32_t(answer.scriptData["seed"].As<std::int64_t>());
             model.stake = std::min(kStake, model.GetMedal());

@@ -21,6 +21,7 @@
 #include "game/net/photon_manager.h"
 #include "game/units/army/army_base.h"
 #include "game/units/army/army_container.h"
+#include "platform/headless/simulated_server.h"
 #include "tests/game/match/battle.h"
 #include "tools/duel/judgement.h"
 #include "tools/duel/phone_pair.h"
@@ -607,6 +608,15 @@ TEST(FakeOpponent, ItTakesOverInSilenceFromAHumanWhoLeavesEarly) {
         EXPECT_THAT(stayer.Log().errors, testing::IsEmpty());
         EXPECT_FALSE(stayer.Log().Contains("Dropped"));
     }
+}
+
+TEST(FakeOpponent, ItPlaysAlsoWhenTheBackEndDoesNotAnswerTheStake) {
+    FakeBattle match(1400, false);
+    headless::SimulatedServer::Of(match.phone.app.GetPlatform())
+        .SetHealth(headless::SimulatedServer::Health::Failing);
+    match.RunUntilStart();
+    EXPECT_TRUE(ApplicationModel::instance()->battleId.empty());
+    EXPECT_GT(match.TimeOfNextMove(), 0);
 }
 
 TEST(FakeOpponent, ItsDebugSceneIsNoBeginnersBattle) {
