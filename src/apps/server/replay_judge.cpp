@@ -67,11 +67,11 @@ JudgedOutcome ReplayJudge::Judge(const RelayedBattle& battle) {
     App phone(content, headless::MakeHeadlessPlatform(options));
     const std::optional<net::ReplayOutcome> outcome =
         replay->Play(phone, balance, [&time = *options.time](Micros span) { time.now += span; });
-    if (!outcome) return {};
+    if (!outcome) return {.breaker = replay->Breaker()};
     constexpr int kMsPerSecond = 1000;
     return {.known = true,
             .towersLost = outcome->towersLost,
-            .playedMs = int64_t((outcome->playedSeconds * kMsPerSecond).ToInt()),
+            .lastedMs = (outcome->lasted * kMsPerSecond).ToInt(),
             .isAsLogged = !log || net::BattleReplay::EndsAsLogged(*outcome, *log)};
 }
 

@@ -101,7 +101,9 @@ BattleReplay::BattleReplay(std::span<const RelayedCall> calls,
         // What a phone cannot read it drops, and so does the replay.
         if (call) Read(seats[std::size_t(relayed.seat)], *call);
     }
-    for (const Seat& seat : seats) {
+    for (int index = 0; index < 2; ++index) {
+        const Seat& seat = seats[std::size_t(index)];
+        if (seat.deploys > limits.mostDeploys && breaker < 0) breaker = index;
         if (seat.profiles.empty() || seat.deploys > limits.mostDeploys) isReadable = false;
     }
 }
@@ -187,6 +189,12 @@ std::optional<ReplayOutcome> BattleReplay::Play(App& app, const data::PrefabProp
             return {};
         }
         if (match::GameOverManager::instance()->IsGameOver()) return Conclude();
+        // No end that comes after here can be told. A logged battle has no promises: all of it
+        // came with its result.
+        if (!alone && game->TimeAfterStart() >= std::min(seats[0].reported, seats[1].reported)) {
+            Log::Warning("The relayed calls stop before the replayed battle's end");
+            return {};
+        }
         if (game->TimeAfterStart() > limits.longestBattle ||
             std::chrono::steady_clock::now() > deadline) {
             Log::Warning("The replayed battle outran its limits");
@@ -277,7 +285,7 @@ std::optional<ReplayOutcome> BattleReplay::Conclude() const {
         }
     }
     outcome.steps = match::ArmyTimeManager::instance()->StepCount();
-    outcome.playedSeconds = end - GameManager::instance()->firstInputTime;
+    outcome.lasted = end;
     return outcome;
 }
 

@@ -54,8 +54,8 @@ struct ReplayOutcome {
     match::TowerHealths towerHealths{};
     /// The simulation steps that the battle ran.
     int steps = 0;
-    /// Of the match clock, from the end of the intro, when the stake is taken, to the end.
-    Decimal playedSeconds;
+    /// Of match clock, from the start to the end.
+    Decimal lasted;
 };
 
 /// Plays a battle again from what its room relayed, as a third phone that plays neither side. The
@@ -82,11 +82,13 @@ public:
     /// False when the calls lack a player's profile, hold text that no room relays, or more cards
     /// than the limits allow.
     bool IsReadable() const { return isReadable; }
+    /// The seat that sent more cards than the limits allow, and so lost the battle; -1 for none.
+    int Breaker() const { return breaker; }
 
     /// On `app`, a phone that has run nothing yet, whose clocks move on only when `advance` is told
     /// to. None when the calls are unreadable, or the battle outruns the limits or the calls: a
     /// battle's end can be told only once each phone has promised beyond it, for only then has
-    /// every input that it sent for that far come in.
+    /// every input that it sent for that far come in. So the replay stops where a promise stops.
     std::optional<ReplayOutcome> Play(App& app, const data::PrefabPropertyData& balance,
                                       const std::function<void(Micros)>& advance);
 
@@ -132,6 +134,7 @@ private:
     /// Against the built-in opponent.
     std::optional<data::FakeBattleLog> alone;
     bool isReadable = true;
+    int breaker = -1;
 };
 
 }  // namespace zq::net

@@ -40,14 +40,18 @@ struct JudgedOutcome {
     bool known = false;
     /// The towers that each seat lost, by seat.
     std::array<int, 2> towersLost{};
-    /// Of the battle's own clock, from the end of its intro, when the stake is taken, to its end.
-    int64_t playedMs = 0;
+    /// How long the battle lasted in match time, from its start to its end. Milliseconds.
+    int64_t lastedMs = 0;
+    /// The seat whose part of the record broke a bound of the replay, and so lost the battle by
+    /// it; -1 for none. A record that no seat broke and that holds no whole battle is not known.
+    int breaker = -1;
     /// False when a logged battle's replay ended otherwise than its log says.
     bool isAsLogged = true;
 };
 
-/// Answers "what did this relayed battle end as?" by playing it again. The back-end asks it off the
-/// request thread, only when two claims about one battle cannot both be true.
+/// Answers "what did this relayed battle end as?" by playing it again, bounded in time and memory.
+/// The back-end asks it off the request thread, before it pays a result of a room battle. Several
+/// replays may run at once, each on a thread of its own.
 class BattleJudge {
 public:
     virtual ~BattleJudge() = default;

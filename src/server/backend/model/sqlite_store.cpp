@@ -253,6 +253,22 @@ public:
             player.name, ToText(player), player.key);
     }
 
+    std::optional<int64_t> FindPlayer(const std::string& userId) override {
+        Rows rows = Query("SELECT key FROM players WHERE user_id = ?", userId);
+        if (!rows->executeStep()) return std::nullopt;
+        return rows->getColumn(0).getInt64();
+    }
+
+    std::vector<int64_t> PlayersStakedIn(const std::string& battlePrefix) override {
+        Rows rows = Query(
+            "SELECT key FROM players WHERE json_extract(state, '$.stake') >= 0 "
+            "AND substr(json_extract(state, '$.battle'), 1, length(?1)) = ?1",
+            battlePrefix);
+        std::vector<int64_t> keys;
+        while (rows->executeStep()) keys.push_back(rows->getColumn(0).getInt64());
+        return keys;
+    }
+
     std::optional<DeviceRecord> FindDevice(const std::string& idHash) override {
         return ReadDevice(Query("SELECT * FROM devices WHERE id_hash = ?", idHash));
     }

@@ -70,34 +70,40 @@ void CheckLogOfAlone(const Call& call) {
         throw Refusal{"the log of this battle is not of the player's battle under way"};
 }
 
-/// Refuses a result that no battle the server saw can have ended with. A game played alone has no
+/// A player dropped from the battle lost it, and a start of the server hands no stake of it back.
+void Forfeit(const Call& call, const std::string& userId) {
+    const std::optional<int64_t> key = call.store.FindPlayer(userId);
+    if (!key) return;
+    Player player = call.store.LoadPlayer(*key);
+    if (player.stake == Player::kNoStake || player.battle != call.player.battle) return;
+    player.stake = Player::kNoStake;
+    call.store.SavePlayer(player);
+}
+
+/// Refuses a result that no battle the server saw can have ended with, and tells of the win that
+/// the server found for the other player, if any, to be paid with it. A game played alone has no
 /// book of battles, and its own phone's word is taken.
-void CheckBattle(Call& call) {
-    if (!call.battles) return;
+std::optional<std::pair<std::string, BattleBook::Claim>> CheckBattle(Call& call) {
+    if (!call.battles) return std::nullopt;
     const Player& player = call.player;
     const auto named = call.attributes.find("battleId");
     if (named == call.attributes.end() || *named != player.battle)
         throw Refusal{"this result does not name the battle of the stake"};
-    const int destroyed = call.Int("destroyTowers");
-    const int lost = call.Int("beDestroyedTowers");
-    const BattleBook::Claim claim{destroyed, lost};
-    // A battle ends before its time is up only when all three towers of one side are down.
-    const int64_t soonest = std::max(destroyed, lost) == kTowers ? call.economy.shortestBattleMs
-                                                                 : call.economy.timeUpBattleMs;
-    if (call.now - player.stakedAt < soonest)
+    const BattleBook::Claim claim{call.Int("destroyTowers"), call.Int("beDestroyedTowers")};
+    if (call.now - player.stakedAt < call.economy.SoonestEnd(claim.destroyed, claim.lost))
         throw Refusal{"no battle can end this soon after its stake"};
     if (!IsRoomBattle(player.battle) && claim.IsWin()) CheckLogOfAlone(call);
-    const BattleBook::Decision decision = call.battles->Settle(player.battle, player.userId, claim);
+    BattleBook::Decision decision =
+        call.battles->Settle(player.battle, player.userId, claim, player.stakedAt);
     if (!decision.isPaid) throw Refusal{decision.reason};
-    if (call.now - player.stakedAt < decision.playedMs)
-        throw Refusal{"the replayed battle cannot have been won this soon after its stake"};
+    if (decision.forfeited) Forfeit(call, *decision.forfeited);
+    return std::move(decision.alsoPaid);
 }
 
-/// Hands the stake back and pays the prize. `sign` says whether its medals are won or lost.
-Json Settle(Call& call, const Prize& prize, int sign) {
+/// Hands the stake back and pays the prize to `call.player`. `sign` says whether its medals are
+/// won or lost.
+Json Pay(Call& call, const Prize& prize, int sign) {
     Player& player = call.player;
-    if (player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
-    CheckBattle(call);
     player.AddMedals(std::exchange(player.stake, Player::kNoStake));
 
     const int towers = call.Int("destroyTowers");
@@ -129,16 +135,38 @@ int TowerLead(const Call& call) {
     return call.Int("destroyTowers") - call.Int("beDestroyedTowers");
 }
 
+Json PayWin(Call& call) {
+    Json result = Pay(call, TowerLead(call) > 0 ? call.economy.win : call.economy.draw, 1);
+    result["treasureBox"] = AwardBox(call);
+    return result;
+}
+
+/// Pays the other seat the win that the replay found, as if its phone had reported it.
+void PayFoundWin(const Call& call, const std::string& userId, BattleBook::Claim claim) {
+    const std::optional<int64_t> key = call.store.FindPlayer(userId);
+    if (!key) return;
+    Call won{call.economy, call.settings, call.store, call.dice, call.now};
+    won.player = call.store.LoadPlayer(*key);
+    if (won.player.stake == Player::kNoStake || won.player.battle != call.player.battle) return;
+    won.attributes = {{"destroyTowers", claim.destroyed}, {"beDestroyedTowers", claim.lost}};
+    PayWin(won);
+    call.store.SavePlayer(won.player);
+}
+
 Response WinGame(Call& call) {
     if (TowerLead(call) < 0) throw Invalid("destroyTowers");
-    Json result = Settle(call, TowerLead(call) > 0 ? call.economy.win : call.economy.draw, 1);
-    result["treasureBox"] = AwardBox(call);
-    return ScriptData(result);
+    if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
+    CheckBattle(call);
+    return ScriptData(PayWin(call));
 }
 
 Response LoseGame(Call& call) {
     if (TowerLead(call) >= 0) throw Invalid("destroyTowers");
-    return ScriptData(Settle(call, call.economy.loss, -1));
+    if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
+    const std::optional<std::pair<std::string, BattleBook::Claim>> found = CheckBattle(call);
+    Json paid = Pay(call, call.economy.loss, -1);
+    if (found) PayFoundWin(call, found->first, found->second);
+    return ScriptData(paid);
 }
 
 /// The leaders, and below them the player, when not among them. Equal medals share a rank.
