@@ -309,6 +309,15 @@ TEST_F(BattleResults, AWinAloneIsPaidOnlyOnAReplayOfItsLogThatEndsAsClaimedAndLa
     EXPECT_TRUE(judge->Asked().front().isAlone);
     EXPECT_TRUE(Json::parse(judge->Asked().front().log).contains("cards"));
 
+    // A start of the server between the stake and the result changes nothing.
+    judge->outcome = confirmed;
+    Stake(me);
+    now += 100 * kSecond;
+    battles = std::make_shared<BattleBook>([this] { return now.load(); });
+    battles->SetJudge(judge);
+    backend.battles = battles;
+    EXPECT_TRUE(ReportAlone(me, 3, 0, AloneLog(me)).value("isSuccess", false));
+
     const int before = Medals(me);
     Stake(me);
     now += 30 * kSecond;
