@@ -59,6 +59,25 @@ Judgement Replay(std::shared_ptr<const Content> content, net::BattleReplay& repl
     return judgement;
 }
 
+bool EndsAsPlayedOn(const Judgement& judgement, PhonePair& phones, int index, int steps) {
+    return judgement.outcome && judgement.outcome->steps == steps &&
+           EndOf(*judgement.outcome) == EndAsSeen(phones, index);
+}
+
+std::optional<std::array<std::string, 2>> ResultsByPhone(const Judgement& judgement,
+                                                         PhonePair& phones) {
+    if (!judgement.outcome) return {};
+    const std::array<int, 2>& lost = judgement.outcome->towersLost;
+    std::array<std::string, 2> results;
+    for (int index = 0; index < 2; ++index) {
+        const std::size_t seat = &phones[index] == &phones.Master() ? 0 : 1;
+        const int mine = lost[seat];
+        const int theirs = lost[1 - seat];
+        results[std::size_t(index)] = mine < theirs ? "win" : mine > theirs ? "loss" : "draw";
+    }
+    return results;
+}
+
 bool EndsAsPlayed(const Judgement& judgement, PhonePair& phones, int steps, bool isLeft) {
     if (isLeft) return !judgement.outcome;
     return judgement.outcome && judgement.outcome->steps == steps &&

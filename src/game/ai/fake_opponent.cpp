@@ -71,6 +71,8 @@ void FakeOpponent::StartFakeOpponentWhenGameAlreadyStart() {
 
 void FakeOpponent::StartGame() {
     if (std::exchange(hasStarted, true)) return;
+    // Its deck and energy are its own, not those of the player whose side it takes over.
+    match::GameManager::instance()->Inputs().NewPlayer(units::PlayerSide::player2);
     playerMedal = data::UserInfoData::medal();
     data::ApplicationModel& model = *data::ApplicationModel::Instance();
     // Without a back-end, or in a human's battle that it takes over, nobody replays its choices.

@@ -16,6 +16,9 @@ namespace zq::data {
 /// a successful answer applies the change here. Nothing in it is saved.
 class ApplicationModel final : public Component, public Persistent<ApplicationModel> {
 public:
+    /// The battle plays every card, and the general, one level above the level that is stored.
+    static constexpr int kBattleLevelBonus = 1;
+
     static void Describe(Fields<ApplicationModel>& fields);
     /// Like `instance()`, but logs an error when there is none.
     static ApplicationModel* Instance();

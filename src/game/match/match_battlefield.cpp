@@ -43,6 +43,10 @@ public:
         return side == PlayerSide::player1 || !HasOtherPhone();
     }
 
+    void NoteDrift(const std::string& armyName, Vector3 shift) override {
+        Game().Inputs().NoteDrift(armyName, shift, Game().TimeAfterStart());
+    }
+
     void ScheduleFix(const std::string& armyName, Vector3 shift) override {
         GameManager& game = Game();
         // A fix that is measured in a step that ran late must still reach the other phone in time.
@@ -58,7 +62,11 @@ public:
         game.AddFixRealPositionInfo(armyName, shift, Decimal(time));
     }
 
-    void AddEnergyPoint() override { EnergyCostManager::instance()->AddOneConsumptionPoint(); }
+    void AddEnergyPoint(PlayerSide side) override {
+        // The opponent's phone counts the opponent's energy; this one only bounds it.
+        Game().Inputs().NoteAid(side, Game().TimeAfterStart());
+        if (side == PlayerSide::player1) EnergyCostManager::instance()->AddOneConsumptionPoint();
+    }
 
     bool ShowsRealPositions() const override {
         return ApplicationModel::instance()->GetShowRealPositionGameObject();

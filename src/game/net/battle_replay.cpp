@@ -256,7 +256,7 @@ void BattleReplay::Deliver(Decimal clock) {
             if (input.heardBy > clock + units::MyTime::decimalFixedDeltaTime) break;
             if (input.opCode == OpponentOpCode::DeployArmy) {
                 const std::optional<match::DeployArmyPayload> deploy = DecodeDeploy(input.payload);
-                if (deploy) game.DeployRelayed(SideOf(index), *deploy);
+                if (deploy) game.DeployRelayed(SideOf(index), *deploy, input.heardBy);
                 continue;
             }
             std::vector<match::FixPositionData> fixes;

@@ -11,6 +11,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/platform.h"
 #include "engine/online/remote_call.h"
+#include "game/data/battle_records.h"
 #include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 #include "game/match/opponent_link.h"
