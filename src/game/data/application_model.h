@@ -6,6 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "game/data/battle_records.h"
+#include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 
 namespace zq::data {
@@ -98,6 +99,11 @@ public:
     int stake = 0;
     /// The back-end's name for that battle, which its result names.
     std::string battleId;
+    /// Handed out with the stake: the seed of the built-in opponent's choices. None until the
+    /// back-end has answered.
+    std::optional<std::uint32_t> battleSeed;
+    /// What a battle against the built-in opponent follows from, sent with its result.
+    FakeBattleLog fakeBattleLog;
     /// The seats of the room battle under way as the back-end recorded them, handed out by the
     /// room; none against the built-in opponent or without a server.
     std::optional<BattleRecords> battleRecords;
