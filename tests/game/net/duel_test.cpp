@@ -251,6 +251,7 @@ TEST(LongDuel, APhoneRebuiltToBreakARuleIsRefusedAndTheJudgeSidesWithTheOther) {
                               Cheat::Past, Cheat::Zone, Cheat::Fix}) {
         SCOPED_TRACE(NameOf(cheat));
         Duel duel(test::GameContent(), 40, {.cheat = cheat, .hasCheater = true});
+        duel.Phones().keepsRelayed = true;
         const Outcome outcome = duel.Play();
         ASSERT_TRUE(outcome.cheater);
         const int honest = 1 - *outcome.cheater;
