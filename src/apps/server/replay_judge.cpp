@@ -53,7 +53,10 @@ JudgedOutcome ReplayJudge::Judge(const RelayedBattle& battle) {
     if (battle.isAlone) {
         log = data::FakeBattleLogFromText(battle.log);
         if (!log) return {};
-        replay.emplace(*log);
+        // The player plays by the back-end's record, not by what the log says of it.
+        std::optional<data::BattleRecords> records = net::ReadRecords(battle.records);
+        if (!records) return {};
+        replay.emplace(*log, std::move(records->seats[0]));
     } else {
         std::vector<net::RelayedCall> calls;
         calls.reserve(battle.calls.size());

@@ -182,8 +182,10 @@ InputCheck& GameManager::Inputs() {
     if (!std::exchange(hasBegunInputs, true)) {
         const ApplicationModel& model = *ApplicationModel::instance();
         const EnergyCostManager* energy = EnergyCostManager::instance();
+        // Against the built-in opponent the phone deals its own hand, which no replay can follow.
         inputs.Begin(SidesInOrder().front(), model.battleRecords,
-                     energy ? energy->Rules() : EnergyRules(), model.isDebug);
+                     energy ? energy->Rules() : EnergyRules(), model.isDebug,
+                     !model.isFakeOpponent);
     }
     return inputs;
 }

@@ -85,7 +85,7 @@ void SeatHand::Play(std::string_view name) {
 }
 
 void InputCheck::Begin(PlayerSide master, std::optional<data::BattleRecords> records,
-                       const EnergyRules& rules, bool debug) {
+                       const EnergyRules& rules, bool debug, bool areHandsDealt) {
     masterSide = master;
     energy = rules;
     isDebug = debug;
@@ -94,6 +94,7 @@ void InputCheck::Begin(PlayerSide master, std::optional<data::BattleRecords> rec
         seat = {};
         if (!records || debug || records->seats[std::size_t(index)].deck.empty()) continue;
         seat.isBound = true;
+        seat.isHandDealt = areHandsDealt;
         seat.deck = records->seats[std::size_t(index)].deck;
         seat.hand = SeatHand(DeckInPlayOrder(*records, index));
     }
@@ -128,8 +129,9 @@ std::optional<InputCheck::Ticket> InputCheck::Admit(PlayerSide sender,
         fault = recorded == seat.deck.end() ? "its card is not in its deck"
                 : deploy.level != recorded->level + ApplicationModel::kBattleLevelBonus
                     ? "its level is not the recorded one"
-                : !seat.hand.Holds(deploy.cardName) ? "its card is not in its hand"
-                                                    : "";
+                : seat.isHandDealt && !seat.hand.Holds(deploy.cardName)
+                    ? "its card is not in its hand"
+                    : "";
         if (!fault.empty()) return {};
         seat.hand.Play(deploy.cardName);
     }

@@ -58,9 +58,10 @@ public:
     };
 
     /// For the battle that begins. `masterSide` goes first on every phone; `records` are none
-    /// without a room.
+    /// without a room. A seat with a recorded deck plays only its cards, at their recorded levels;
+    /// its hand is followed only where `areHandsDealt`, as its phone dealt it from the seed.
     void Begin(PlayerSide masterSide, std::optional<data::BattleRecords> records,
-               const EnergyRules& energy, bool isDebug);
+               const EnergyRules& energy, bool isDebug, bool areHandsDealt = true);
     /// The built-in opponent plays the side from now on, with a deck and an energy of its own.
     void NewPlayer(PlayerSide side);
 
@@ -94,7 +95,8 @@ private:
     };
 
     struct Seat {
-        bool isBound = false;  ///< To its recorded deck.
+        bool isBound = false;      ///< To its recorded deck.
+        bool isHandDealt = false;  ///< From the seed, so that its hand is known.
         SeatHand hand;
         std::vector<data::RecordedCard> deck;
         std::vector<Payment> payments;

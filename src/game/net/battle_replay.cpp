@@ -108,8 +108,17 @@ BattleReplay::BattleReplay(std::span<const RelayedCall> calls,
     }
 }
 
-BattleReplay::BattleReplay(const data::FakeBattleLog& log, const ReplayLimits& limits)
+BattleReplay::BattleReplay(const data::FakeBattleLog& log, std::optional<data::SeatRecord> record,
+                           const ReplayLimits& limits)
     : limits(limits), alone(log) {
+    if (record) {
+        // The built-in opponent's seat is no one's record, and plays as the seed has it.
+        records = data::BattleRecords{.seed = log.seed, .seats = {std::move(*record), {}}};
+        alone->player.level = records->seats[0].level;
+        alone->player.generalName = records->seats[0].generalName;
+        alone->player.generalLevel =
+            records->seats[0].generalLevel + ApplicationModel::kBattleLevelBonus;
+    }
     const std::optional<Decimal> began = Decimal::TryFromFloat(log.opponentBegan);
     if (!began || *began < 0 || *began > limits.longestBattle) {
         isReadable = false;
@@ -236,6 +245,8 @@ bool BattleReplay::PrepareAlone(const data::PrefabPropertyData& balance) {
     }
     BecomeMaster({alone->player, alone->warZone});
     units::ApplyUnitBalance(balance);
+    model.battleRecords = records;
+    model.battleSeat = 0;
     model.isFakeOpponent = true;
     model.battleWarZone = alone->warZone;
     model.battleSeed = alone->seed;

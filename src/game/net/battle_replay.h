@@ -77,8 +77,12 @@ public:
                           const ReplayLimits& limits = {});
     /// A battle against the built-in opponent, from what its phone logged. The replay is then that
     /// phone: the opponent plays on it from the seed, and the player's cards come in as logged,
-    /// each a second before it falls due, checked as a relayed card is.
-    explicit BattleReplay(const data::FakeBattleLog& log, const ReplayLimits& limits = {});
+    /// each a second before it falls due, checked as a relayed card is. With the back-end's record
+    /// of the player, the player's level and general are the record's, and a card outside its
+    /// deck or at another level than its recorded one is dropped, as in a room battle.
+    explicit BattleReplay(const data::FakeBattleLog& log,
+                          std::optional<data::SeatRecord> record = {},
+                          const ReplayLimits& limits = {});
 
     /// False when the calls lack a player's profile, hold text that no room relays, or more cards
     /// than the limits allow.

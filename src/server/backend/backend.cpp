@@ -222,7 +222,8 @@ std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
         const auto log = body->find("battleLog");
         const std::optional<int64_t> wait =
             battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)},
-                            log != body->end() && log->is_string() ? log->get<std::string>() : "");
+                            log != body->end() && log->is_string() ? log->get<std::string>() : "",
+                            AloneBattleRecords(settings, player));
         if (!wait) return std::nullopt;
         return Wait{*wait, [book = battles, battleId, who = player.userId] {
                         return book->IsSettleable(battleId, who);

@@ -154,7 +154,8 @@ std::optional<std::string> BattleBook::BattleOf(const std::string& player) const
 }
 
 std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::string& player,
-                                          Claim claim, const std::string& log) {
+                                          Claim claim, const std::string& log,
+                                          const std::string& records) {
     const std::lock_guard lock(mutex);
     if (id.starts_with('a')) {
         Forget();
@@ -172,6 +173,7 @@ std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::stri
         mine.claimedAt = clock();
         if (!claim.IsWin()) return std::nullopt;
         alone.log = log;
+        alone.records = records;
         AskJudge(id, alone);
         if (IsSettleable(alone, 0)) return std::nullopt;
         return kJudgeMs;

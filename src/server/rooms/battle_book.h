@@ -109,9 +109,10 @@ public:
     std::string BeginAlone();
     /// Registers a claim when it arrives, and tells how long it should wait before it is settled:
     /// none when it can be at once. `log` is what the phone logged of a battle against the
-    /// built-in opponent.
+    /// built-in opponent, and `records` the player's record in the form of
+    /// `RelayedBattle::records`: the judge replays the player by it.
     std::optional<int64_t> Arrive(const std::string& battle, const std::string& player, Claim claim,
-                                  const std::string& log = "");
+                                  const std::string& log = "", const std::string& records = "");
     /// Whether a claim that waits can be settled now.
     bool IsSettleable(const std::string& battle, const std::string& player) const;
     /// Decides whether a claim of a room battle is paid, and records that it was. A battle that the

@@ -26,7 +26,8 @@ struct RelayedBattle {
     int64_t beganAt = 0;
     std::vector<RelayedCall> calls;
     /// The arguments of the call by which the room handed both phones the seats' records when the
-    /// battle began, as JSON text; empty when it handed out none.
+    /// battle began, as JSON text; empty when it handed out none. Against the built-in opponent,
+    /// the same form holds the player's record when the result came, as seat 0.
     std::string records;
     bool isAlone = false;
     /// Against the built-in opponent: the JSON text that its phone sent with the result, from

@@ -664,8 +664,9 @@ void PlayByWhim(FakeBattle& match, std::uint64_t seed) {
     }
 }
 
-std::optional<net::ReplayOutcome> Replayed(const data::FakeBattleLog& log) {
-    net::BattleReplay replay(log);
+std::optional<net::ReplayOutcome> Replayed(const data::FakeBattleLog& log,
+                                           std::optional<data::SeatRecord> record = {}) {
+    net::BattleReplay replay(log, std::move(record));
     const duel::Judgement judgement = duel::Replay(test::GameContent(), replay);
     EXPECT_THAT(judgement.errors, testing::IsEmpty());
     return judgement.outcome;
@@ -734,6 +735,55 @@ TEST(FakeOpponent, AReplayOfItsBattleRefutesALogWithOneCardChangedOrOfAnotherSee
                                changed([](auto& log) { log.player.generalName = "Nobody"; }),
                                changed([](auto& log) { log.warZone = 9; })}) {
         EXPECT_FALSE(Replayed(broken));
+    }
+}
+
+/// The back-end's record of the player whose phone logged the battle, as it played it.
+data::SeatRecord RecordOf(const data::FakeBattleLog& log) {
+    data::SeatRecord record{.name = log.player.name,
+                            .level = log.player.level,
+                            .medal = log.player.medal,
+                            .generalName = log.player.generalName,
+                            .generalLevel = log.player.generalLevel - 1};
+    for (const data::PlayedCard& card : log.cards) {
+        if (std::ranges::count(record.deck, card.name, &data::RecordedCard::name) == 0)
+            record.deck.push_back({card.name, card.level - 1});
+    }
+    return record;
+}
+
+TEST(FakeOpponent, AReplayPlaysThePlayerByTheBackEndsRecordNotByTheLog) {
+    FakeBattle match(1400, false, 5);
+    PlayByWhim(match, 5);
+    const data::FakeBattleLog log = match::GameResultManager::EndedFakeBattleLog();
+    ASSERT_GE(log.cards.size(), 2u);
+    const data::SeatRecord honest = RecordOf(log);
+    const std::optional<net::ReplayOutcome> replayed = Replayed(log, honest);
+    ASSERT_TRUE(replayed);
+    EXPECT_TRUE(net::BattleReplay::EndsAsLogged(*replayed, log));
+
+    // A phone rebuilt to play above its records logs its battle faithfully, and still loses it.
+    const auto changed = [&](auto change) {
+        data::SeatRecord record = honest;
+        change(record);
+        return record;
+    };
+    const std::string first = log.cards[0].name;
+    const auto ofFirst = [&](data::SeatRecord& record) {
+        return std::ranges::find(record.deck, first, &data::RecordedCard::name);
+    };
+    const struct {
+        const char* what;
+        data::SeatRecord record;
+    } cases[] = {
+        {"a card not owned", changed([&](auto& record) { record.deck.erase(ofFirst(record)); })},
+        {"a card above its level", changed([&](auto& record) { --ofFirst(record)->level; })},
+        {"a stronger general", changed([](auto& record) { --record.generalLevel; })},
+        {"a higher player level", changed([](auto& record) { --record.level; })},
+    };
+    for (const auto& [what, record] : cases) {
+        const std::optional<net::ReplayOutcome> outcome = Replayed(log, record);
+        EXPECT_FALSE(outcome && net::BattleReplay::EndsAsLogged(*outcome, log)) << what;
     }
 }
 

@@ -42,6 +42,17 @@ Response BattleMedal(Call& call) {
 
 bool IsRoomBattle(const std::string& battle) { return battle.starts_with('r'); }
 
+}  // namespace
+
+std::string AloneBattleRecords(const Settings& settings, const Player& player) {
+    const Json battle = {{"1", {{"l", BattleSeed(player)}}},
+                         {"2", BattleSeatRecord(settings, player)},
+                         {"3", BattleSeatRecord(settings, Player{})}};
+    return ToText(Json::array({{{"m", battle}}}));
+}
+
+namespace {
+
 /// Refuses the log of a battle against the built-in opponent that names another player, or a seed
 /// that the back-end did not hand out: the opponent's deck, levels and pace follow from these.
 void CheckLogOfAlone(const Call& call) {

@@ -109,5 +109,9 @@ inline constexpr int kFirstListKey = 2;
 /// The player as a room hands their seat of a battle to both phones: an argument of the room
 /// protocol, in the layout that docs/protocol.md gives.
 Json BattleSeatRecord(const Settings& settings, const Player& player);
+/// The player's battle under way against the built-in opponent as the judge replays it: the
+/// arguments of a room's hand-out of the seats' records, with the player as seat 0 and no one's
+/// record for the opponent's seat.
+std::string AloneBattleRecords(const Settings& settings, const Player& player);
 
 }  // namespace zq::server
