@@ -664,6 +664,20 @@ void PlayByWhim(FakeBattle& match, std::uint64_t seed) {
     }
 }
 
+/// The player of the phone that runs now, as its back-end holds it.
+data::SeatRecord RecordOfPhone() {
+    ApplicationModel& model = *ApplicationModel::instance();
+    data::SeatRecord record{
+        .level = data::UserInfoData::level(),
+        .medal = data::UserInfoData::medal(),
+        .generalName = model.GetUsedGeneral().name,
+        .generalLevel = model.GetUsedGeneral().level - ApplicationModel::kBattleLevelBonus};
+    for (const data::Card& card : model.GetUsedArmys()) {
+        record.deck.push_back({card.name, card.level - ApplicationModel::kBattleLevelBonus});
+    }
+    return record;
+}
+
 std::optional<net::ReplayOutcome> Replayed(const data::FakeBattleLog& log,
                                            std::optional<data::SeatRecord> record = {}) {
     net::BattleReplay replay(log, std::move(record));
@@ -688,10 +702,15 @@ TEST(LongFakeOpponent, ItsBattleReplaysFromTheSeedAndThePlayersCardsAtEveryBandA
         const data::FakeBattleLog log = match::GameResultManager::EndedFakeBattleLog();
         ASSERT_FALSE(log.cards.empty()) << medals;
         EXPECT_EQ(log.isFirstBattle, isFirst) << medals;
+        const data::SeatRecord record = RecordOfPhone();
 
         const std::optional<net::ReplayOutcome> replayed = Replayed(log);
         ASSERT_TRUE(replayed) << medals;
         EXPECT_TRUE(net::BattleReplay::EndsAsLogged(*replayed, log)) << medals;
+        // And so it does by the back-end's record of the player.
+        const std::optional<net::ReplayOutcome> byRecord = Replayed(log, record);
+        ASSERT_TRUE(byRecord) << medals;
+        EXPECT_TRUE(net::BattleReplay::EndsAsLogged(*byRecord, log)) << medals;
         EXPECT_EQ(replayed->steps, match::ArmyTimeManager::instance()->StepCount()) << medals;
         EXPECT_EQ(replayed->towersLost[0], 3 - GameOverManager::instance()->GetPlayer1TowersNum())
             << medals;
