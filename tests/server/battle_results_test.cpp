@@ -595,5 +595,31 @@ TEST_F(BattleResults, AStartHandsBackTheStakesOfRoomBattlesThatWereUnderWay) {
     EXPECT_EQ(backend.HandBackRoomStakes(), 0);
 }
 
+TEST_F(BattleResults, ARefusedWinLosesItsStakeAndAStartHandsNothingBack) {
+    const struct {
+        const char* what;
+        std::optional<JudgedOutcome> judged;
+        const char* refusal;
+    } cases[] = {
+        {"a win that the replay ended otherwise", kSeatOneWon, "ended otherwise"},
+        {"a win that agrees with the other's loss, unreplayed", std::nullopt, "agree"},
+    };
+    for (const auto& row : cases) {
+        battles->SetJudge(row.judged ? std::make_shared<FixedJudge>(*row.judged) : nullptr);
+        auto [a, b] = RoomBattle();
+        now += 200 * kSecond;
+        BackendWorker worker(backend);
+        std::future<Json> win = Send(worker, a, 3, 0);
+        std::future<Json> loss = Send(worker, b, 0, 3);
+        EXPECT_THAT(win.get().value("failReason", ""), HasSubstr(row.refusal)) << row.what;
+        loss.get();
+        const int refused = Medals(a);
+        EXPECT_EQ(backend.HandBackRoomStakes(), 0) << row.what;
+        EXPECT_EQ(Medals(a), refused) << row.what << ": the stake of a refused win is lost";
+        EXPECT_THAT(Report(a, 3, 0).value("failReason", ""), HasSubstr("no battle under way"))
+            << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace zq::server

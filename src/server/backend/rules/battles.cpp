@@ -31,11 +31,18 @@ Response BattleMedal(Call& call) {
 
 bool IsRoomBattle(const std::string& battle) { return battle.starts_with('r'); }
 
-/// Refuses a result that no battle the server saw can have ended with, and tells of the win that
-/// the server found for the other player, if any, to be paid with it. A game played alone has no
+/// What the book of battles made of a result that it did not refuse at once.
+struct Checked {
+    /// Why a result that the book settled was refused, if it was.
+    const char* forfeit = nullptr;
+    /// The win that the server found for the other player, to be paid with this result.
+    std::optional<std::pair<std::string, BattleBook::Claim>> alsoPaid;
+};
+
+/// Refuses a result that no battle the server saw can have ended with. A game played alone has no
 /// book of battles, and its own phone's word is taken.
-std::optional<std::pair<std::string, BattleBook::Claim>> CheckBattle(Call& call) {
-    if (!call.battles) return std::nullopt;
+Checked CheckBattle(Call& call) {
+    if (!call.battles) return {};
     const Player& player = call.player;
     const auto named = call.attributes.find("battleId");
     if (named == call.attributes.end() || *named != player.battle)
@@ -43,11 +50,19 @@ std::optional<std::pair<std::string, BattleBook::Claim>> CheckBattle(Call& call)
     const BattleBook::Claim claim{call.Int("destroyTowers"), call.Int("beDestroyedTowers")};
     if (call.now - player.stakedAt < call.economy.SoonestEnd(claim.destroyed, claim.lost))
         throw Refusal{"no battle can end this soon after its stake"};
-    if (!IsRoomBattle(player.battle)) return std::nullopt;
+    if (!IsRoomBattle(player.battle)) return {};
     BattleBook::Decision decision =
         call.battles->Settle(player.battle, player.userId, claim, player.stakedAt);
-    if (!decision.isPaid) throw Refusal{decision.reason};
-    return std::move(decision.alsoPaid);
+    if (!decision.isPaid && !decision.isSettled) throw Refusal{decision.reason};
+    if (!decision.isPaid) return {decision.reason};
+    return {nullptr, std::move(decision.alsoPaid)};
+}
+
+/// The answer to a result that the book of battles settled and refused: its battle is over for the
+/// player, who lost the stake, so that no start of the server hands it back.
+Response Forfeited(Call& call, const char* reason) {
+    call.player.stake = Player::kNoStake;
+    return ScriptData({{"isSuccess", false}, {"failReason", reason}});
 }
 
 /// Hands the stake back and pays the prize to `call.player`. `sign` says whether its medals are
@@ -106,16 +121,18 @@ void PayFoundWin(const Call& call, const std::string& userId, BattleBook::Claim 
 Response WinGame(Call& call) {
     if (TowerLead(call) < 0) throw Invalid("destroyTowers");
     if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
-    CheckBattle(call);
+    if (const Checked checked = CheckBattle(call); checked.forfeit)
+        return Forfeited(call, checked.forfeit);
     return ScriptData(PayWin(call));
 }
 
 Response LoseGame(Call& call) {
     if (TowerLead(call) >= 0) throw Invalid("destroyTowers");
     if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
-    const std::optional<std::pair<std::string, BattleBook::Claim>> found = CheckBattle(call);
+    const Checked checked = CheckBattle(call);
+    if (checked.forfeit) return Forfeited(call, checked.forfeit);
     Json paid = Pay(call, call.economy.loss, -1);
-    if (found) PayFoundWin(call, found->first, found->second);
+    if (checked.alsoPaid) PayFoundWin(call, checked.alsoPaid->first, checked.alsoPaid->second);
     return ScriptData(paid);
 }
 
