@@ -621,5 +621,30 @@ TEST_F(BattleResults, ARefusedWinLosesItsStakeAndAStartHandsNothingBack) {
     }
 }
 
+TEST_F(BattleResults, AStartHandsBackNoStakeOfABattleWhoseWinWasPaid) {
+    const struct {
+        const char* what;
+        bool isLeft;
+    } cases[] = {
+        {"a win that the replay confirmed, its loser silent", false},
+        {"a win over a player who left the room", true},
+    };
+    for (const auto& row : cases) {
+        battles->SetJudge(std::make_shared<FixedJudge>(kSeatZeroWon));
+        auto [a, b] = RoomBattle();
+        if (row.isLeft) battles->Leave(b.battle, 1);
+        now += 200 * kSecond;
+        EXPECT_TRUE(Waited(a, 3, 0).value("isSuccess", false)) << row.what;
+        const int lost = Medals(b);
+        EXPECT_EQ(backend.HandBackRoomStakes(), 0) << row.what;
+        EXPECT_EQ(Medals(b), lost) << row.what;
+        // Its phone's report of the loss is still paid, as any loss is.
+        EXPECT_TRUE(Report(b, 0, 3).value("isSuccess", false)) << row.what;
+        if (row.isLeft) continue;
+        Stake(b);
+        EXPECT_EQ(backend.HandBackRoomStakes(), 1) << row.what << ": a new stake is open again";
+    }
+}
+
 }  // namespace
 }  // namespace zq::server

@@ -19,6 +19,7 @@ Response BattleMedal(Call& call) {
     player.stake = std::min(call.economy.stake, player.medals);
     player.medals -= player.stake;
     player.stakedAt = call.now;
+    player.isStakeSettled = false;
     if (!call.battles) {
         player.battle = fmt::format("a{}", call.now);
     } else if (std::optional<std::string> seated = call.battles->BattleOf(player.userId)) {
@@ -37,6 +38,8 @@ struct Checked {
     const char* forfeit = nullptr;
     /// The win that the server found for the other player, to be paid with this result.
     std::optional<std::pair<std::string, BattleBook::Claim>> alsoPaid;
+    /// The other player, who has lost the battle by this result's win.
+    std::optional<std::string> alsoLost;
 };
 
 /// Refuses a result that no battle the server saw can have ended with. A game played alone has no
@@ -55,7 +58,7 @@ Checked CheckBattle(Call& call) {
         call.battles->Settle(player.battle, player.userId, claim, player.stakedAt);
     if (!decision.isPaid && !decision.isSettled) throw Refusal{decision.reason};
     if (!decision.isPaid) return {decision.reason};
-    return {nullptr, std::move(decision.alsoPaid)};
+    return {nullptr, std::move(decision.alsoPaid), std::move(decision.alsoLost)};
 }
 
 /// The answer to a result that the book of battles settled and refused: its battle is over for the
@@ -118,11 +121,22 @@ void PayFoundWin(const Call& call, const std::string& userId, BattleBook::Claim 
     call.store.SavePlayer(won.player);
 }
 
+/// Marks the stake of the other player, whose phone has not reported yet, as the battle's loss.
+void SettleFoundLoss(const Call& call, const std::string& userId) {
+    const std::optional<int64_t> key = call.store.FindPlayer(userId);
+    if (!key) return;
+    Player lost = call.store.LoadPlayer(*key);
+    if (lost.stake == Player::kNoStake || lost.battle != call.player.battle) return;
+    lost.isStakeSettled = true;
+    call.store.SavePlayer(lost);
+}
+
 Response WinGame(Call& call) {
     if (TowerLead(call) < 0) throw Invalid("destroyTowers");
     if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
-    if (const Checked checked = CheckBattle(call); checked.forfeit)
-        return Forfeited(call, checked.forfeit);
+    const Checked checked = CheckBattle(call);
+    if (checked.forfeit) return Forfeited(call, checked.forfeit);
+    if (checked.alsoLost) SettleFoundLoss(call, *checked.alsoLost);
     return ScriptData(PayWin(call));
 }
 
