@@ -252,6 +252,9 @@ TEST_F(BattleResults, APlayerTheRoomDroppedIsPaidNoWinAndNoBattleTwice) {
     now += 200 * kSecond;
     EXPECT_THAT(Report(a, 3, 0).value("failReason", ""), HasSubstr("dropped"));
     EXPECT_TRUE(Report(b, 3, 0).value("isSuccess", false));
+    const int medals = Medals(a);
+    EXPECT_EQ(backend.HandBackRoomStakes(), 0) << "the dropped player's stake went with the battle";
+    EXPECT_EQ(Medals(a), medals);
     battles->Leave(b.battle, 1);
     Stake(b);
     EXPECT_TRUE(b.battle.starts_with("a")) << "out of the room, a new battle is a battle alone";

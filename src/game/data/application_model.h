@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -35,6 +36,14 @@ public:
     void UpdateCard(const Card& card);
     void UpdateMainCard(const Card& card) { cardChanged.Raise(card); }
     void ResetUsedGeneralLevelForTester(int level);
+    /// The stored levels from which a house account's general draws one before each search.
+    struct LevelRange {
+        int lowest, highest;
+    };
+    static constexpr std::array<LevelRange, 3> kTesterGeneralLevels = {{{3, 6}, {2, 4}, {1, 2}}};
+    static LevelRange TesterGeneralLevels(Card::Rarity rarity) {
+        return kTesterGeneralLevels[std::size_t(rarity)];
+    }
 
     /// The chosen deck's army cards in a new random order.
     std::vector<Card> GetMyDeckCards() const;

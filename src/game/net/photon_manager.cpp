@@ -143,6 +143,9 @@ void PhotonManager::Receive(const online::RemoteCall& call) {
     if (call.name != kCallName || !opCode || !payload) {
         return Log::Warning("Dropped a call of the opponent's that is no message");
     }
+    // An opponent whose connection dies goes silent then, but the room tells of it only once its
+    // patience has run out.
+    lastHeard = MillisecondsOfBattle(*ApplicationModel::Instance());
     ReceiveDataFromOpponent(*opCode, *payload);
 }
 
@@ -217,7 +220,8 @@ void PhotonManager::OnOpponentLeft() {
     // Whoever plays on, nobody else corrects the opponent's armies from now on.
     model.isOpponentLeft = true;
 
-    const bool isEarly = MillisecondsOfBattle(model) < kTakeoverMilliseconds;
+    const std::int64_t leftAt = std::min(MillisecondsOfBattle(model), lastHeard);
+    const bool isEarly = leftAt < kTakeoverMilliseconds;
     if (isEarly) OnOpponentLeftEarly.Raise();
     if (!isEarly || model.userInfo.isTester) {
         match::GameMessageManager::instance()->ShowOpponentLeftMessage();

@@ -288,7 +288,9 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
-    const auto refuse = [](const char* reason) { return Decision{false, reason, {}, {}, true}; };
+    const auto refuse = [](const char* reason) {
+        return Decision{.reason = reason, .isSettled = true};
+    };
     // A win that waits for this result, which came without a wait of its own, need wait no more.
     if (wake) wake();
     const JudgedOutcome& replayed = battle->outcome;
@@ -302,7 +304,7 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
                           now - stakedAt + kStakeLeadMs >= replayed.lastedMs;
     const std::array<int, 2>& lost = replayed.towersLost;
     if (!claim.IsWin()) {
-        Decision paid{true, "", {}, {}, true};
+        Decision paid{.isPaid = true, .isSettled = true};
         // The replay's end holds for both seats, so a winner whose phone fell silent is paid.
         const Claim othersEnd{lost[seat], lost[1 - seat]};
         if (isReplayed && isInTime && !other.claim && !other.isDropped && othersEnd.IsWin()) {
@@ -325,8 +327,12 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     // The other seat lost by its record, and a dropped player's word counts for nothing.
     if (isReplayed || battle->breaker == 1 - seat || IsUncontested(*battle, seat)) {
         mine.isPaidWin = true;
-        Decision paid{true, "", {}, {}, true};
-        if (!other.claim) paid.alsoLost = other.player;
+        Decision paid{.isPaid = true, .isSettled = true};
+        if (other.isDropped) {
+            paid.forfeited = other.player;
+        } else if (!other.claim) {
+            paid.alsoLost = other.player;
+        }
         return paid;
     }
     if (!other.claim) {

@@ -51,7 +51,11 @@ public:
         /// A win that the replay found and whose player never reported it, paid with this loss:
         /// the player and the result, as that player's phone would have claimed it.
         std::optional<std::pair<std::string, Claim>> alsoPaid;
-        /// A paid win's other player, who had said nothing of the battle: it has lost it.
+        /// The other player, when the room dropped them from the battle: their stake still open
+        /// goes with this win.
+        std::optional<std::string> forfeited;
+        /// A paid win's other player, not dropped, who had said nothing of the battle: it has
+        /// lost it.
         std::optional<std::string> alsoLost;
         /// Whether the book holds the claim as the player's result of the battle, paid or not: a
         /// refused one has lost its stake, and is not the result of a battle still under way.

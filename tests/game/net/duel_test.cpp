@@ -178,6 +178,28 @@ TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
     }
 }
 
+TEST(LongDuel, AHouseAccountWhoseGeneralDrewItsLevelIsJudgedAsBothPhonesPlayedIt) {
+    for (std::uint64_t seed = 20; seed < 24; ++seed) {
+        Duel duel(test::GameContent(), seed);
+        Phone& phone = duel.Phones()[0];
+        phone.Ask(data::ApplicationModel::instance)->userInfo.isTester = true;
+        duel.Phones().StoreOnServer(0);
+        phone.Ask([&] {
+            data::ApplicationModel& model = *data::ApplicationModel::instance();
+            const auto range = data::ApplicationModel::TesterGeneralLevels(
+                model.GetCardByName(phone.general)->rarity);
+            model.ResetUsedGeneralLevelForTester(range.lowest + int(seed) % 2);
+            return 0;
+        });
+        const Outcome outcome = duel.Play();
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(outcome.difference, "");
+        const Judgement judgement = Replay(test::GameContent(), duel.Phones().Relayed(), {}, {}, {},
+                                           duel.Phones().Records());
+        EXPECT_TRUE(EndsAsPlayed(judgement, duel.Phones(), outcome.steps, false));
+    }
+}
+
 // A phone that answers but whose clock reports stop would hold the other still for good.
 TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {

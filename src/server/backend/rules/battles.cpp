@@ -32,17 +32,42 @@ Response BattleMedal(Call& call) {
 
 bool IsRoomBattle(const std::string& battle) { return battle.starts_with('r'); }
 
+/// The stored player of the call's battle whose stake is still open, if any.
+std::optional<Player> OtherSeat(const Call& call, const std::string& userId) {
+    const std::optional<int64_t> key = call.store.FindPlayer(userId);
+    if (!key) return std::nullopt;
+    Player player = call.store.LoadPlayer(*key);
+    if (player.stake == Player::kNoStake || player.battle != call.player.battle)
+        return std::nullopt;
+    return player;
+}
+
+/// A player dropped from the battle lost it, and a start of the server hands no stake of it back.
+void Forfeit(const Call& call, const std::string& userId) {
+    std::optional<Player> player = OtherSeat(call, userId);
+    if (!player) return;
+    player->stake = Player::kNoStake;
+    call.store.SavePlayer(*player);
+}
+
+/// Marks the stake of the other player, whose phone has not reported yet, as the battle's loss.
+void SettleFoundLoss(const Call& call, const std::string& userId) {
+    std::optional<Player> player = OtherSeat(call, userId);
+    if (!player) return;
+    player->isStakeSettled = true;
+    call.store.SavePlayer(*player);
+}
+
 /// What the book of battles made of a result that it did not refuse at once.
 struct Checked {
     /// Why a result that the book settled was refused, if it was.
-    const char* forfeit = nullptr;
+    const char* refusal = nullptr;
     /// The win that the server found for the other player, to be paid with this result.
     std::optional<std::pair<std::string, BattleBook::Claim>> alsoPaid;
-    /// The other player, who has lost the battle by this result's win.
-    std::optional<std::string> alsoLost;
 };
 
-/// Refuses a result that no battle the server saw can have ended with. A game played alone has no
+/// Refuses a result that no battle the server saw can have ended with, and settles the other
+/// player's stake that a paid win ends. A game played alone has no
 /// book of battles, and its own phone's word is taken.
 Checked CheckBattle(Call& call) {
     if (!call.battles) return {};
@@ -58,12 +83,14 @@ Checked CheckBattle(Call& call) {
         call.battles->Settle(player.battle, player.userId, claim, player.stakedAt);
     if (!decision.isPaid && !decision.isSettled) throw Refusal{decision.reason};
     if (!decision.isPaid) return {decision.reason};
-    return {nullptr, std::move(decision.alsoPaid), std::move(decision.alsoLost)};
+    if (decision.forfeited) Forfeit(call, *decision.forfeited);
+    if (decision.alsoLost) SettleFoundLoss(call, *decision.alsoLost);
+    return {nullptr, std::move(decision.alsoPaid)};
 }
 
 /// The answer to a result that the book of battles settled and refused: its battle is over for the
 /// player, who lost the stake, so that no start of the server hands it back.
-Response Forfeited(Call& call, const char* reason) {
+Response SettledRefusal(Call& call, const char* reason) {
     call.player.stake = Player::kNoStake;
     return ScriptData({{"isSuccess", false}, {"failReason", reason}});
 }
@@ -111,32 +138,20 @@ Json PayWin(Call& call) {
 
 /// Pays the other seat the win that the replay found, as if its phone had reported it.
 void PayFoundWin(const Call& call, const std::string& userId, BattleBook::Claim claim) {
-    const std::optional<int64_t> key = call.store.FindPlayer(userId);
-    if (!key) return;
+    std::optional<Player> player = OtherSeat(call, userId);
+    if (!player) return;
     Call won{call.economy, call.settings, call.store, call.dice, call.now};
-    won.player = call.store.LoadPlayer(*key);
-    if (won.player.stake == Player::kNoStake || won.player.battle != call.player.battle) return;
+    won.player = std::move(*player);
     won.attributes = {{"destroyTowers", claim.destroyed}, {"beDestroyedTowers", claim.lost}};
     PayWin(won);
     call.store.SavePlayer(won.player);
 }
 
-/// Marks the stake of the other player, whose phone has not reported yet, as the battle's loss.
-void SettleFoundLoss(const Call& call, const std::string& userId) {
-    const std::optional<int64_t> key = call.store.FindPlayer(userId);
-    if (!key) return;
-    Player lost = call.store.LoadPlayer(*key);
-    if (lost.stake == Player::kNoStake || lost.battle != call.player.battle) return;
-    lost.isStakeSettled = true;
-    call.store.SavePlayer(lost);
-}
-
 Response WinGame(Call& call) {
     if (TowerLead(call) < 0) throw Invalid("destroyTowers");
     if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
-    const Checked checked = CheckBattle(call);
-    if (checked.forfeit) return Forfeited(call, checked.forfeit);
-    if (checked.alsoLost) SettleFoundLoss(call, *checked.alsoLost);
+    if (const Checked checked = CheckBattle(call); checked.refusal)
+        return SettledRefusal(call, checked.refusal);
     return ScriptData(PayWin(call));
 }
 
@@ -144,7 +159,7 @@ Response LoseGame(Call& call) {
     if (TowerLead(call) >= 0) throw Invalid("destroyTowers");
     if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
     const Checked checked = CheckBattle(call);
-    if (checked.forfeit) return Forfeited(call, checked.forfeit);
+    if (checked.refusal) return SettledRefusal(call, checked.refusal);
     Json paid = Pay(call, call.economy.loss, -1);
     if (checked.alsoPaid) PayFoundWin(call, checked.alsoPaid->first, checked.alsoPaid->second);
     return ScriptData(paid);
