@@ -14,7 +14,6 @@ namespace zq::data {
 namespace {
 
 constexpr int kFrameRate = 30;
-constexpr int kBattleLevelBonus = 1;
 constexpr int kCopiesForFirstUpgrade = 2;
 constexpr const char* kNoModel = "ApplicationModel is not initialised";
 

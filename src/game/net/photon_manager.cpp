@@ -179,8 +179,7 @@ bool PhotonManager::Dispatch(OpponentOpCode opCode, const Payload& payload) {
             match::GameCardManager::instance()->ReceiveOpponentArmyLevel();
             return true;
         case DeployArmy:
-            return HandOver(&match::GameManager::DelopyOpponentArmyFromServer,
-                            DecodeDeploy(payload));
+            return ReceiveDeploy(payload);
         case FixPosition:
             return ReceiveFixes(payload);
         case Emoji:
@@ -247,6 +246,14 @@ void PhotonManager::Update(float /*seconds*/) {
     lastReport = now;
     reportedPromise = promise;
     SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, promise));
+}
+
+bool PhotonManager::ReceiveDeploy(const Payload& payload) {
+    const std::optional<match::DeployArmyPayload> deploy = DecodeDeploy(payload);
+    if (!deploy) return false;
+    // Every input that it sent after a promise falls due no earlier.
+    match::GameManager::instance()->DelopyOpponentArmyFromServer(*deploy, heardPromise);
+    return true;
 }
 
 bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {

@@ -50,6 +50,7 @@ private:
     /// send can fall due.
     void Update(float seconds) override;
     bool ReceiveOpponentClock(const online::Payload& payload);
+    bool ReceiveDeploy(const online::Payload& payload);
     void Receive(const online::RemoteCall& call);
     /// False when the payload is not what the op code calls for.
     bool Dispatch(OpponentOpCode opCode, const online::Payload& payload);

@@ -184,14 +184,16 @@ void Backend::NoteSeats() {
 
 int Backend::HandBackRoomStakes() {
     Transaction transaction(*store);
-    const std::vector<int64_t> staked = store->PlayersStakedIn("r");
-    for (const int64_t key : staked) {
+    int handedBack = 0;
+    for (const int64_t key : store->PlayersStakedIn("r")) {
         Player player = store->LoadPlayer(key);
+        if (player.isStakeSettled) continue;
         player.AddMedals(std::exchange(player.stake, Player::kNoStake));
         store->SavePlayer(player);
+        ++handedBack;
     }
     transaction.Commit();
-    return int(staked.size());
+    return handedBack;
 }
 
 std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
@@ -219,8 +221,10 @@ std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
         // A result that comes too soon is refused at once, and never reaches the judge.
         if (clock() - player.stakedAt < economy.SoonestEnd(int(*destroyed), int(*lost)))
             return std::nullopt;
+        const auto log = body->find("battleLog");
         const std::optional<int64_t> wait =
-            battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)});
+            battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)},
+                            log != body->end() && log->is_string() ? log->get<std::string>() : "");
         if (!wait) return std::nullopt;
         return Wait{*wait, [book = battles, battleId, who = player.userId] {
                         return book->IsSettleable(battleId, who);

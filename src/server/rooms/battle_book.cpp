@@ -87,7 +87,7 @@ std::string BattleBook::Begin(const std::array<std::string, 2>& players, std::st
 
 std::string BattleBook::BeginAlone() {
     const std::lock_guard lock(mutex);
-    return NewId('a');
+    return fmt::format("a{}.{}", clock(), ++lastNumber);
 }
 
 void BattleBook::Record(const std::string& id, int seat, const std::string& name,
@@ -154,8 +154,28 @@ std::optional<std::string> BattleBook::BattleOf(const std::string& player) const
 }
 
 std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::string& player,
-                                          Claim claim) {
+                                          Claim claim, const std::string& log) {
     const std::lock_guard lock(mutex);
+    if (id.starts_with('a')) {
+        Forget();
+        Battle& alone = battles[id];
+        if (!alone.isAlone) {
+            alone.isAlone = true;
+            alone.seats[0].player = player;
+            alone.seats[1].isSeated = false;
+            alone.beganAt = clock();
+            byAge.emplace_back(alone.beganAt, id);
+        }
+        Seat& mine = alone.seats[0];
+        if (mine.player != player || mine.claim) return std::nullopt;
+        mine.claim = claim;
+        mine.claimedAt = clock();
+        if (!claim.IsWin()) return std::nullopt;
+        alone.log = log;
+        AskJudge(id, alone);
+        if (IsSettleable(alone, 0)) return std::nullopt;
+        return kJudgeMs;
+    }
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
     if (seat < 0 || battle->seats[seat].claim) return std::nullopt;
@@ -184,6 +204,9 @@ bool BattleBook::IsSettleable(const std::string& id, const std::string& player) 
 bool BattleBook::IsSettleable(const Battle& battle, int seat) const {
     const Seat& mine = battle.seats[seat];
     if (!mine.claim || mine.isDropped || battle.breaker >= 0) return true;
+    if (battle.isAlone) {
+        return !mine.claim->IsWin() || battle.verdict != Verdict::kAsked || IsJudgeLate(battle);
+    }
     if (mine.claim->IsWin() && IsUncontested(battle, seat)) return true;
     return battle.verdict != Verdict::kAsked || IsJudgeLate(battle);
 }
@@ -228,7 +251,10 @@ std::optional<BattleBook::Turn> BattleBook::NextTurn(std::unique_lock<std::mutex
         if (toJudgeLater.empty()) {
             judgeWork.wait(lock);
         } else {
-            judgeWork.wait_until(lock, toJudgeLater.begin()->first);
+            // A copy: the wait reads its deadline again on waking, and meanwhile another thread
+            // may take the turn out of the list.
+            const auto due = toJudgeLater.begin()->first;
+            judgeWork.wait_until(lock, due);
         }
     }
     return std::nullopt;
@@ -247,7 +273,9 @@ void BattleBook::Judge() {
         RelayedBattle relayed{{battle->seats[0].player, battle->seats[1].player},
                               battle->beganAt,
                               battle->calls,
-                              battle->records};
+                              battle->records,
+                              battle->isAlone,
+                              battle->log};
         const std::shared_ptr<BattleJudge> asked = judge;
         lock.unlock();
         JudgedOutcome outcome;
@@ -264,7 +292,7 @@ void BattleBook::Judge() {
         const bool isDecided = outcome.known || outcome.breaker >= 0;
         // The other phone's calls may reach the battle's end a little later, and a claim that came
         // meanwhile waits for a replay of the longer log. Other replays go first.
-        if (!isDecided && isInTime) {
+        if (!isDecided && isInTime && !judged->isAlone) {
             toJudgeLater.emplace(std::chrono::steady_clock::now() + kJudgeRetry,
                                  Turn{turn->tries + 1, ++lastTurn, turn->battle});
             judgeWork.notify_one();
@@ -282,12 +310,17 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     const std::lock_guard lock(mutex);
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
+    // A loss against the built-in opponent needs no record.
+    if (id.starts_with('a') && !claim.IsWin()) return {true};
     if (seat < 0) return {false, "the server saw no such battle of this player"};
     Seat& mine = battle->seats[seat];
     Seat& other = battle->seats[1 - seat];
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
+    const auto refuse = [](const char* reason) {
+        return Decision{.reason = reason, .isSettled = true};
+    };
     // A win that waits for this result, which came without a wait of its own, need wait no more.
     if (wake) wake();
     const JudgedOutcome& replayed = battle->outcome;
@@ -299,9 +332,13 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     // Nor can a replay be trusted that ends later than the room's own clock or the stake allow.
     const bool isInTime = now - battle->beganAt >= replayed.lastedMs &&
                           now - stakedAt + kStakeLeadMs >= replayed.lastedMs;
+    if (battle->isAlone) {
+        battle->log = {};
+        return SettleAlone(*battle, claim, now - stakedAt + kStakeLeadMs >= replayed.lastedMs);
+    }
     const std::array<int, 2>& lost = replayed.towersLost;
     if (!claim.IsWin()) {
-        Decision paid{true};
+        Decision paid{.isPaid = true, .isSettled = true};
         // The replay's end holds for both seats, so a winner whose phone fell silent is paid.
         const Claim othersEnd{lost[seat], lost[1 - seat]};
         if (isReplayed && isInTime && !other.claim && !other.isDropped && othersEnd.IsWin()) {
@@ -312,31 +349,34 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
         }
         return paid;
     }
-    if (mine.isDropped) return {false, "the room dropped this player from the battle"};
+    if (mine.isDropped) return refuse("the room dropped this player from the battle");
     if (battle->breaker == seat)
-        return {false, "this player sent more in the battle than the server allows"};
+        return refuse("this player sent more in the battle than the server allows");
     if (isReplayed && (lost[seat] != claim.lost || lost[1 - seat] != claim.destroyed))
-        return {false, "the replay of this battle ended otherwise"};
-    if (isReplayed && !isInTime) return {false, "no battle can end this soon after its stake"};
+        return refuse("the replay of this battle ended otherwise");
+    if (isReplayed && !isInTime) return refuse("no battle can end this soon after its stake");
     // A win paid before this result came is the battle's only one, whatever came after it.
     if (other.isPaidWin && *other.claim != claim.Mirrored())
-        return {false, "the other player's win of this battle was already paid"};
+        return refuse("the other player's win of this battle was already paid");
     // The other seat lost by its record, and a dropped player's word counts for nothing.
     if (isReplayed || battle->breaker == 1 - seat || IsUncontested(*battle, seat)) {
         mine.isPaidWin = true;
-        Decision paid{true};
-        if (other.isDropped) paid.forfeited = other.player;
+        Decision paid{.isPaid = true, .isSettled = true};
+        if (other.isDropped) {
+            paid.forfeited = other.player;
+        } else if (!other.claim) {
+            paid.alsoLost = other.player;
+        }
         return paid;
     }
     if (!other.claim) {
-        return {false,
-                "the other player is still in this battle, and no replay confirmed this win"};
+        return refuse("the other player is still in this battle, and no replay confirmed this win");
     }
     if (*other.claim == claim.Mirrored())
-        return {false, "both players' results agree, but no replay confirmed them"};
+        return refuse("both players' results agree, but no replay confirmed them");
     if (other.claim->IsWin())
-        return {false, "both players claimed this battle, and it could not be replayed"};
-    return {false, "the other player's result disagrees, and the battle could not be replayed"};
+        return refuse("both players claimed this battle, and it could not be replayed");
+    return refuse("the other player's result disagrees, and the battle could not be replayed");
 }
 
 std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
@@ -347,6 +387,17 @@ std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
                          battle->beganAt,
                          battle->calls,
                          battle->records};
+}
+
+BattleBook::Decision BattleBook::SettleAlone(const Battle& battle, Claim claim, bool isInTime) {
+    const JudgedOutcome& outcome = battle.outcome;
+    if (battle.verdict != Verdict::kKnown || !outcome.known)
+        return {false, "this battle against the built-in opponent could not be replayed"};
+    if (!outcome.isAsLogged || outcome.towersLost[0] != claim.lost ||
+        outcome.towersLost[1] != claim.destroyed)
+        return {false, "the replay of this battle ended otherwise"};
+    if (!isInTime) return {false, "no battle can end this soon after its stake"};
+    return {true};
 }
 
 }  // namespace zq::server

@@ -48,6 +48,7 @@ Played Play(std::uint64_t seed, const Conditions& conditions = {},
     if (prepare) prepare(phones[0]);
     if (prepare && !lies) phones.StoreOnServer(0);
     duel.keepsTraces = true;
+    phones.keepsRelayed = true;
     Played played{.outcome = duel.Play(), .relayed = phones.Relayed(), .records = phones.Records()};
     const std::string player = phones.Server().PlayerOf(2 * seed).userId;
     if (const std::optional<std::string> battle = phones.Server().Battles().BattleOf(player)) {
@@ -132,13 +133,13 @@ void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
 constexpr int kStepsToTimeUp = 180 * 25;
 
 TEST(Judge, ReplaysABattleAsBothPhonesSawIt) {
-    const Played played = Play(9);
+    const Played played = Play(33);
     // What this battle is here for: it runs to time-up, and both phones fix positions.
     ASSERT_GT(played.outcome.steps, kStepsToTimeUp);
     ASSERT_GT(CountOf(played.relayed, 0, net::OpponentOpCode::FixPosition), 0);
     ASSERT_GT(CountOf(played.relayed, 1, net::OpponentOpCode::FixPosition), 0);
 
-    ExpectReplayedAsPlayed(played, "seed 9");
+    ExpectReplayedAsPlayed(played, "seed 33");
     const server::JudgedOutcome judged = Judge(played);
     EXPECT_GE(judged.lastedMs, 180'000) << "it lasted to time-up";
     EXPECT_LE(judged.lastedMs, played.outcome.steps * 40) << "and no longer than its steps";
