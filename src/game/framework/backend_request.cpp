@@ -1,6 +1,7 @@
 #include "game/framework/backend_request.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/log.h"
 #include "game/data/application_model.h"
@@ -16,10 +17,18 @@ constexpr std::string_view kSpendingEvents[] = {
     "UpgradeCard",     "UpgradeUser",         "BuyEveryDayCardWithGem", "BuyCoinUseGem",
 };
 
-bool Spends(const online::BackendCall& call) {
+/// The events that only ask: one whose answer is lost changed nothing that the phone holds, so the
+/// player's data need not be fetched again.
+constexpr std::string_view kAskingEvents[] = {
+    "GetUserData", "ArmyPrefabProperty", "GetMedalRanking", "GetEveryDayCards", "GetWatchAdCards",
+};
+
+bool IsEventAmong(const online::BackendCall& call, std::span<const std::string_view> events) {
     return call.kind == online::BackendCall::Kind::Event &&
-           std::ranges::find(kSpendingEvents, call.eventKey) != std::end(kSpendingEvents);
+           std::ranges::find(events, call.eventKey) != events.end();
 }
+
+bool Spends(const online::BackendCall& call) { return IsEventAmong(call, kSpendingEvents); }
 
 }  // namespace
 
@@ -135,11 +144,13 @@ void BackendRequest::Dispatch(Callback done) const {
         awaitedIn = *model;
         ++model->awaitedAnswers;
     }
+    const bool onlyAsks = IsEventAmong(call, kAskingEvents);
     GetDevice<online::BackendService>().Send(
-        std::move(sent), [done = std::move(done), lateIn, awaitedIn](const BackendAnswer& answer) {
+        std::move(sent),
+        [done = std::move(done), lateIn, awaitedIn, onlyAsks](const BackendAnswer& answer) {
             if (*lateIn) --(*lateIn)->lateOrders;
             if (awaitedIn) --awaitedIn->awaitedAnswers;
-            if (answer.isOutcomeUnknown) BackendCatchUp::Start();
+            if (answer.isOutcomeUnknown && !onlyAsks) BackendCatchUp::Start();
             done(answer);
         });
 }

@@ -3,6 +3,7 @@
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/backend_catch_up.h"
+#include "game/framework/backend_request.h"
 #include "game/services/purchaser.h"
 #include "platform/sandbox/sandbox_ads.h"
 #include "server/backend/model/receipts.h"
@@ -313,6 +314,24 @@ TEST_F(Shop, AGemVideoWhoseAnswerIsLostIsPaidOnceWhenTheDataIsFetchedMeanwhile) 
     EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), std::to_string(server->PlayerOf(1).gems));
     ExpectModelMatchesBackend(*phone);
     server->intercept = {};
+}
+
+// On a line slower than the shop's questions allow, a question that gets no answer in time
+// changed nothing, and leaves the orders that follow free; an order that gets none does not.
+TEST_F(Shop, OnlyAnOrderWhoseAnswerIsLateHasThePlayersDataFetchedAgain) {
+    server->delay = 6'000'000;
+    for (const auto& [event, fetchesAgain] : {std::pair{"GetEveryDayCards", false},
+                                              {"GetWatchAdCards", false},
+                                              {"GetMedalRanking", false},
+                                              {"ArmyPrefabProperty", false},
+                                              {"ChangeUserName", true}}) {
+        SCOPED_TRACE(event);
+        phone->app.Run([event] { framework::BackendRequest::Event(event).Timeout(3000).Send(); });
+        phone->RunFor(3.5f);
+        EXPECT_EQ(framework::BackendCatchUp::IsUnderWay(), fetchesAgain);
+    }
+    phone->RunFor(20);
+    EXPECT_FALSE(framework::BackendCatchUp::IsUnderWay());
 }
 
 TEST_F(Shop, TheGemVideoAsksOnceAndPaysOnlyWhenWatchedToTheEnd) {
