@@ -266,6 +266,48 @@ TEST(RoomHub, ABattleBeginsWithTheSeatsAsTheBackEndHoldsThemHandedToBoth) {
     }
 }
 
+/// A room of one whose player, and that of the guest to come, the back-end knows.
+struct KnownRoom {
+    KnownRoom() {
+        for (const Guest* seat : {&host, &guest}) seats.Note(seat->player, R"({"m":{}})", 0);
+        host.Create(1);
+    }
+
+    SeatRecords seats;
+    BattleBook book{[] { return int64_t{1'900'000'000'000}; }};
+    RoomHub hub{1, &book, &seats};
+    Guest host{hub}, guest{hub};
+};
+
+TEST(RoomHub, NoStartCallReachesAPhoneBeforeTheRecordsOfItsBattle) {
+    const auto start = [](const char* target) {
+        return fmt::format(
+            R"({{"op":"call","target":"{}","endpoint":1,"name":"SetStartGameDelay","args":[{{"i":-5000}}]}})",
+            target);
+    };
+    // A start call that skips its own sender begins the battle all the same.
+    for (const char* target : {"others", "othersBuffered"}) {
+        KnownRoom room;
+        ASSERT_TRUE(room.guest.Join(""));
+        room.host.Heard();
+        room.guest.Say(start(target));
+        EXPECT_TRUE(room.book.BattleOf(room.host.player)) << target;
+        EXPECT_THAT(room.host.Heard(),
+                    ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")))
+            << target;
+        EXPECT_THAT(room.guest.Heard(), ElementsAre(HasSubstr("BattleRecords"))) << target;
+    }
+    // One sent while alone in the room waits for nobody: the one who enters starts it.
+    KnownRoom room;
+    room.host.Say(start("othersBuffered"));
+    ASSERT_TRUE(room.guest.Join(""));
+    EXPECT_THAT(room.guest.Heard(), IsEmpty());
+    EXPECT_FALSE(room.book.BattleOf(room.host.player));
+    room.guest.Say(start("all"));
+    EXPECT_THAT(room.guest.Heard(),
+                ElementsAre(HasSubstr("BattleRecords"), HasSubstr("SetStartGameDelay")));
+}
+
 TEST(RoomHub, TheRoomDropsASeatSilentOrStuckBehindForLongerThanItsPatience) {
     constexpr int64_t kLimit = RoomHub::kPatienceMs;
     const struct {
@@ -322,7 +364,7 @@ TEST(RoomHub, ASeatLeftAloneLosesNothingOfTheBattleByItsOwnSilence) {
         battle.At(RoomHub::kPatienceMs + 1000);
         EXPECT_EQ(battle.guest.Heard().back(), R"({"op":"dropped"})") << hostLeaves;
         EXPECT_EQ(battle.hub.RoomCount(), 0u) << hostLeaves;
-        EXPECT_EQ(battle.book.Settle(id, battle.guest.player, {3, 0}).isPaid, hostLeaves)
+        EXPECT_EQ(battle.book.Settle(id, battle.guest.player, {3, 0}, 0).isPaid, hostLeaves)
             << "both silent, both are dropped; alone, the seat is only given up";
     }
 }

@@ -31,6 +31,11 @@ Duel::Duel(std::shared_ptr<const Content> content, std::uint64_t seed, const Con
       sides{Side{{phones[0].app, ~(2 * seed), conditions.isEager}},
             Side{{phones[1].app, ~(2 * seed + 1), conditions.isEager}}} {
     outcome.seed = seed;
+    if (!conditions.hasCheater) return;
+    const int index = phones.CheaterIndex();
+    outcome.cheater = index;
+    sides[index].cheater.emplace(phones[index].app, conditions.cheat, ~(2 * seed + 7),
+                                 phones[index].deck);
 }
 
 Outcome Duel::Play() {
@@ -57,7 +62,9 @@ bool Duel::RunFrame() {
         if (isOver) sides[index].endedAt = phones.Now() - ToMicros(clock);
     }
     if (sides[index].isWatched) NoteLeap(index);
-    sides[index].player.Act();
+    Side& side = sides[index];
+    if (!side.cheater || !side.cheater->PlaysCards()) side.player.Act();
+    if (side.cheater) side.cheater->Act();
     if (afterFrame) afterFrame();
     return !(sides[0].isOver && sides[1].isOver) && phones.Now() < kLongestDuel;
 }
@@ -137,6 +144,7 @@ void Duel::Compare() {
 void Duel::Conclude() {
     const auto& [a, b] = sides;
     outcome.steps = a.steps;
+    outcome.lastSteps = {a.steps, b.steps};
     for (int index = 0; index < 2; ++index) {
         if (sides[index].steps == 0) outcome.unstarted += "ab"[index];
     }

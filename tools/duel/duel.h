@@ -20,6 +20,13 @@ struct Outcome {
     std::string winner;  ///< "a", "b" or "draw", as phone a saw it.
     /// As each result page shows it: "win", "loss", "draw", "left", or "unfinished".
     std::array<std::string, 2> results;
+    /// The phone rebuilt to cheat, 0 for a and 1 for b, if any.
+    std::optional<int> cheater;
+    /// Of each phone, the step in which its battle ended.
+    std::array<int, 2> lastSteps{};
+    /// By phone, what the judge's replay came to, in the form of `results`; none when it told
+    /// nothing or was not asked.
+    std::optional<std::array<std::string, 2>> judged;
     /// The first step after which a phone knew that the other, or it, was no longer in the room;
     /// the phones are compared up to it. 0 without a leave.
     int leaveStep = 0;
@@ -72,6 +79,7 @@ public:
 private:
     struct Side {
         ScriptedPlayer player;
+        std::optional<Cheater> cheater;
         bool isWatched = false;
         bool isOver = false;
         int steps = 0;

@@ -40,10 +40,15 @@ SeatsEnd EndOf(const net::ReplayOutcome& outcome) {
 Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::RelayedCall> calls,
                  const data::PrefabPropertyData& balance, const net::ReplayLimits& limits,
                  std::function<void()> afterStep, std::optional<data::BattleRecords> records) {
+    net::BattleReplay replay(calls, std::move(records), limits);
+    return Replay(std::move(content), replay, balance, std::move(afterStep));
+}
+
+Judgement Replay(std::shared_ptr<const Content> content, net::BattleReplay& replay,
+                 const data::PrefabPropertyData& balance, std::function<void()> afterStep) {
     const auto began = std::chrono::steady_clock::now();
     const headless::HeadlessOptions options;
     App judge(std::move(content), headless::MakeHeadlessPlatform(options));
-    net::BattleReplay replay(calls, std::move(records), limits);
     replay.afterStep = std::move(afterStep);
     Judgement judgement;
     judgement.outcome =
@@ -52,6 +57,25 @@ Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::Re
     judgement.seconds =
         std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count();
     return judgement;
+}
+
+bool EndsAsPlayedOn(const Judgement& judgement, PhonePair& phones, int index, int steps) {
+    return judgement.outcome && judgement.outcome->steps == steps &&
+           EndOf(*judgement.outcome) == EndAsSeen(phones, index);
+}
+
+std::optional<std::array<std::string, 2>> ResultsByPhone(const Judgement& judgement,
+                                                         PhonePair& phones) {
+    if (!judgement.outcome) return {};
+    const std::array<int, 2>& lost = judgement.outcome->towersLost;
+    std::array<std::string, 2> results;
+    for (int index = 0; index < 2; ++index) {
+        const std::size_t seat = &phones[index] == &phones.Master() ? 0 : 1;
+        const int mine = lost[seat];
+        const int theirs = lost[1 - seat];
+        results[std::size_t(index)] = mine < theirs ? "win" : mine > theirs ? "loss" : "draw";
+    }
+    return results;
 }
 
 bool EndsAsPlayed(const Judgement& judgement, PhonePair& phones, int steps, bool isLeft) {

@@ -31,6 +31,7 @@ constexpr int kMedals = 1500;
 constexpr int kWidestClockOffsetMilliseconds = 12 * 3600 * 1000;
 constexpr const char* kLobby = "duel";
 constexpr Micros kLongestMishaps = 1800 * kMicrosPerSecond;
+constexpr int kCheatLevel = 100;
 /// When what is held for good arrives.
 constexpr Micros kNever = std::numeric_limits<Micros>::max() / 2;
 
@@ -160,10 +161,13 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
     : random(seed),
       seed(seed),
       server(headless::SimulatedServer::Make(seed)),
-      master(random.Range(0, 2)) {
+      master(random.Range(0, 2)),
+      // Apart from the rest, so that a seed plays as it did before there were cheats.
+      cheater(Random(~seed * 6151).Range(0, 2)) {
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
     server->losesCallsInFlight = true;
     server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
+        if (!keepsRelayed) return;
         const Json sent = Json::Parse(message).value_or(Json());
         if (sent["op"] != Json("call")) return;
         const int seat = int(phone - 2 * seed) == master ? 0 : 1;
@@ -211,6 +215,13 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
         phone.app.Run([&] {
             MakePlayer(phone, user, random);
             StorePlayer(*server, 2 * seed + std::uint64_t(index), phone);
+            if (conditions.hasCheater && conditions.cheat == Cheat::Profile && index == cheater) {
+                // It says so of itself in the profile that it sends.
+                data::ApplicationModel& model = *data::ApplicationModel::instance();
+                model.userInfo.level = kCheatLevel;
+                model.GetCardByName(phone.general)->level =
+                    kCheatLevel - data::ApplicationModel::kBattleLevelBonus;
+            }
             if (index != late) return;
             data::ApplicationModel::instance()->envConfig.gameStartTimeDelayMilliSeconds +=
                 conditions.startLag;

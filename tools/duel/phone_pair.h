@@ -3,13 +3,16 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/scene/app.h"
+#include "game/data/battle_records.h"
 #include "game/net/battle_replay.h"
 #include "platform/headless/headless_platform.h"
+#include "tools/duel/cheater.h"
 
 namespace zq::duel {
 
@@ -35,6 +38,10 @@ struct Conditions {
     /// The players play as soon as they can, at the moments at which the phones most easily
     /// disagree (see `ScriptedPlayer`).
     bool isEager = false;
+    /// One phone, which the seed picks, is rebuilt to break this rule.
+    Cheat cheat = Cheat::None;
+    /// Whether a phone is rebuilt at all: `Cheat::None` then plays fairly in its way.
+    bool hasCheater = false;
 };
 
 /// A while in which something goes wrong, for one phone.
@@ -98,12 +105,23 @@ public:
     Micros Now() const;
     /// Whether a hold or a stall, of either phone, has ended less than a second ago.
     bool HasJustHadMishap() const;
+    /// The phone that is rebuilt to cheat, if the conditions have one: the seed picks it.
+    int CheaterIndex() const { return cheater; }
     /// From when on the connection of the phone that `Conditions::cut` cuts is gone, if it is.
     std::optional<Micros> CutAt() const { return cutAt; }
-    /// Every call that the room has relayed between them so far, in the room's order.
-    const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+    /// Every call that the room has relayed between them since `keepsRelayed` was set, in the
+    /// room's order.
+    /// Throws unless `keepsRelayed` is set, so that no judge is handed an empty battle.
+    const std::vector<net::RelayedCall>& Relayed() const {
+        if (!keepsRelayed) throw std::logic_error("the relayed calls are kept only when asked");
+        return relayed;
+    }
     /// The seats' records that the room handed out when the battle began, as a phone took them.
     const std::optional<data::BattleRecords>& Records() const { return records; }
+
+    /// Reading every message that the room hears costs about a tenth of a duel's time, so only a
+    /// duel that is judged keeps them.
+    bool keepsRelayed = false;
 
 private:
     Random random;
@@ -117,6 +135,7 @@ private:
     std::shared_ptr<headless::SimulatedServer> server;
     std::array<std::unique_ptr<Phone>, 2> phones;
     int master;
+    int cheater;
     std::vector<net::RelayedCall> relayed;
     std::optional<data::BattleRecords> records;
 };

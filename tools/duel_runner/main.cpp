@@ -30,6 +30,7 @@ struct Options {
     Conditions conditions;
     std::string traceFolder;
     bool judges = false;
+    std::string cheat;
 };
 
 void AddFlags(CLI::App& flags, Options& options) {
@@ -79,6 +80,13 @@ void AddFlags(CLI::App& flags, Options& options) {
     flags.add_flag("--judge", options.judges,
                    "Also replay each match from what the room relayed, on a third phone that "
                    "plays neither side and must end as both phones did");
+    flags
+        .add_option("--cheat", options.cheat,
+                    "One phone, which the seed picks, is rebuilt to break one rule: energy, level, "
+                    "card, hand, profile, past, zone or fix; none plays fairly in the same way")
+        ->check([](const std::string& name) {
+            return CheatNamed(name) ? std::string() : "no such cheat: " + name;
+        });
     flags.add_flag("--eager", conditions.isEager,
                    "Each side plays as soon as it can: as soon as play starts, as soon as a wait "
                    "for the other phone ends, and just before time-up");
@@ -105,9 +113,13 @@ std::string JsonLine(const Outcome& outcome) {
 }
 
 std::string JudgedJson(const Outcome& outcome) {
-    if (!outcome.isJudgedAlike) return "";
-    return fmt::format(R"(,"judgedAlike":{},"judgeSeconds":{:.2f})", *outcome.isJudgedAlike,
-                       outcome.judgeSeconds);
+    std::string json;
+    if (outcome.cheater) json += fmt::format(R"(,"cheater":"{}")", "ab"[*outcome.cheater]);
+    if (!outcome.isJudgedAlike) return json;
+    const std::string judged =
+        outcome.judged ? fmt::format(R"(["{}"])", fmt::join(*outcome.judged, R"(",")")) : "null";
+    return json + fmt::format(R"(,"judgedAlike":{},"judgeSeconds":{:.2f},"judged":{})",
+                              *outcome.isJudgedAlike, outcome.judgeSeconds, judged);
 }
 
 /// Shares the matches among threads, and reports them in the order of their seeds.
@@ -138,8 +150,14 @@ private:
     }
 
     Outcome Play(std::uint64_t seed) const {
-        Duel duel(content, seed, options.conditions);
+        Conditions conditions = options.conditions;
+        if (!options.cheat.empty()) {
+            conditions.hasCheater = true;
+            conditions.cheat = *CheatNamed(options.cheat);
+        }
+        Duel duel(content, seed, conditions);
         duel.keepsTraces = !options.traceFolder.empty();
+        duel.Phones().keepsRelayed = options.judges;
         Outcome outcome = duel.Play();
         for (int index = 0; duel.keepsTraces && index < 2; ++index) {
             const std::string path =
@@ -155,8 +173,17 @@ private:
 
     void Judge(PhonePair& phones, Outcome& outcome) const {
         const Judgement judgement = Replay(content, phones.Relayed(), {}, {}, {}, phones.Records());
-        outcome.isJudgedAlike = EndsAsPlayed(judgement, phones, outcome.steps,
-                                             std::ranges::count(outcome.results, "left") > 0);
+        const bool isLeft = std::ranges::count(outcome.results, "left") > 0;
+        // Of a cheat, the judge must side with the honest phone.
+        if (outcome.cheater) {
+            const int honest = 1 - *outcome.cheater;
+            outcome.isJudgedAlike =
+                isLeft ? !judgement.outcome
+                       : EndsAsPlayedOn(judgement, phones, honest, outcome.lastSteps[honest]);
+        } else {
+            outcome.isJudgedAlike = EndsAsPlayed(judgement, phones, outcome.steps, isLeft);
+        }
+        outcome.judged = ResultsByPhone(judgement, phones);
         outcome.judgeSeconds = judgement.seconds;
         for (const std::string& error : judgement.errors) outcome.errors.push_back(error);
     }
@@ -183,7 +210,8 @@ private:
                            fmt::join(next.unstarted, " and "));
                 exitCode = kExitFailure;
             }
-            if (next.Agreed()) continue;
+            // A rebuilt phone plays another battle, and may.
+            if (next.Agreed() || next.cheater) continue;
             Log::Error("seed {}: the phones differ at {}", next.seed, next.difference);
             if (exitCode == 0) exitCode = kExitDifference;
         }

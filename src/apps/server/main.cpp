@@ -37,6 +37,10 @@ void Serve(const std::string& data, const std::string& config, const HttpServer:
     backend.seatRecords = std::make_shared<SeatRecords>();
     // Two results that cannot both be true are settled by playing the battle again.
     backend.battles->SetJudge(std::make_shared<ReplayJudge>(backend.settings));
+    if (const int handedBack = backend.HandBackRoomStakes()) {
+        LogInfo(fmt::format(
+            "Handed back the stakes of {} players whose room battles were under way", handedBack));
+    }
 
     AllowManyFiles();
     // Otherwise each batch of answers gives its memory back and the next one faults it in again.

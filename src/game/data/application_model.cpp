@@ -14,7 +14,6 @@ namespace zq::data {
 namespace {
 
 constexpr int kFrameRate = 30;
-constexpr int kBattleLevelBonus = 1;
 constexpr int kCopiesForFirstUpgrade = 2;
 constexpr const char* kNoModel = "ApplicationModel is not initialised";
 
@@ -22,6 +21,16 @@ template <class Cards>
 auto* FindCard(Cards& cards, std::string_view name) {
     const auto found = std::ranges::find(cards, name, &Card::name);
     return found == cards.end() ? nullptr : &*found;
+}
+
+/// The stored level at which a seat's general fights in a room battle: the back-end's, but a house
+/// account's may be the one that its phone drew before the search, within the range it draws from.
+int SeatGeneralLevel(const SeatRecord& seat, const Card* general, std::string_view drawnFor,
+                     int drawn) {
+    if (!seat.isTester || !general || drawnFor != seat.generalName) return seat.generalLevel;
+    const ApplicationModel::LevelRange range =
+        ApplicationModel::TesterGeneralLevels(general->rarity);
+    return drawn >= range.lowest && drawn <= range.highest ? drawn : seat.generalLevel;
 }
 
 std::optional<Card> CopyOf(const Card* card) { return card ? std::optional(*card) : std::nullopt; }
@@ -133,8 +142,9 @@ Card ApplicationModel::GetUsedGeneral() const {
     // The other phone plays this side by the back-end's record, and so does this one.
     if (const SeatRecord* mine = MyRecord()) {
         const Card* recorded = FindCard(generalCards, mine->generalName);
+        const Card drawn = general;
         general = recorded ? *recorded : generalCards.front();
-        general.level = mine->generalLevel;
+        general.level = SeatGeneralLevel(*mine, recorded, drawn.name, drawn.level);
     }
     general.level += kBattleLevelBonus;
     return general;
@@ -165,9 +175,11 @@ void ApplicationModel::SetupOpponentData(OpponentData opponent, int opponentWarZ
         opponent.level = theirs.level;
         opponent.medal = theirs.medal;
         const Card* general = FindCard(generalCards, theirs.generalName);
+        opponent.generalLevel = SeatGeneralLevel(theirs, general, opponent.generalName,
+                                                 opponent.generalLevel - kBattleLevelBonus) +
+                                kBattleLevelBonus;
         opponent.generalName =
             general || generalCards.empty() ? theirs.generalName : generalCards.front().name;
-        opponent.generalLevel = theirs.generalLevel + kBattleLevelBonus;
         opponent.isTester = theirs.isTester;
         userInfo.level = me.level;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
 #include "engine/scene/component.h"
 #include "game/data/battle_records.h"
+#include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 
 namespace zq::data {
@@ -14,6 +16,9 @@ namespace zq::data {
 /// a successful answer applies the change here. Nothing in it is saved.
 class ApplicationModel final : public Component, public Persistent<ApplicationModel> {
 public:
+    /// The battle plays every card, and the general, one level above the level that is stored.
+    static constexpr int kBattleLevelBonus = 1;
+
     static void Describe(Fields<ApplicationModel>& fields);
     /// Like `instance()`, but logs an error when there is none.
     static ApplicationModel* Instance();
@@ -35,6 +40,14 @@ public:
     void UpdateCard(const Card& card);
     void UpdateMainCard(const Card& card) { cardChanged.Raise(card); }
     void ResetUsedGeneralLevelForTester(int level);
+    /// The stored levels from which a house account's general draws one before each search.
+    struct LevelRange {
+        int lowest, highest;
+    };
+    static constexpr std::array<LevelRange, 3> kTesterGeneralLevels = {{{3, 6}, {2, 4}, {1, 2}}};
+    static LevelRange TesterGeneralLevels(Card::Rarity rarity) {
+        return kTesterGeneralLevels[std::size_t(rarity)];
+    }
 
     /// The chosen deck's army cards in a new random order.
     std::vector<Card> GetMyDeckCards() const;
@@ -86,6 +99,11 @@ public:
     int stake = 0;
     /// The back-end's name for that battle, which its result names.
     std::string battleId;
+    /// Handed out with the stake: the seed of the built-in opponent's choices. None until the
+    /// back-end has answered.
+    std::optional<std::uint32_t> battleSeed;
+    /// What a battle against the built-in opponent follows from, sent with its result.
+    FakeBattleLog fakeBattleLog;
     /// The seats of the room battle under way as the back-end recorded them, handed out by the
     /// room; none against the built-in opponent or without a server.
     std::optional<BattleRecords> battleRecords;
@@ -97,6 +115,11 @@ public:
     /// `framework::BackendCatchUp`.
     bool isCatchingUp = false;
     bool isCatchingUpAgain = false;
+    /// Counts the requests handed to the back-end service, in the order in which they reach it. A
+    /// fetch of the player's data holds what every request counted before it did.
+    std::uint64_t requestsSent = 0;
+    /// The count of the fetch under way.
+    std::uint64_t fetchSentAs = 0;
     /// Orders past their time-out whose answers are still to come; see `framework::BackendRequest`.
     int lateOrders = 0;
     /// Requests that go until answered, sent and not yet answered, late or not: the orders and the

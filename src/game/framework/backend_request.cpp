@@ -17,18 +17,17 @@ constexpr std::string_view kSpendingEvents[] = {
     "UpgradeCard",     "UpgradeUser",         "BuyEveryDayCardWithGem", "BuyCoinUseGem",
 };
 
-/// The events that only ask: one whose answer is lost changed nothing that the phone holds, so the
-/// player's data need not be fetched again.
-constexpr std::string_view kAskingEvents[] = {
+/// The events that only read, whose loss leaves the player's data as it was.
+constexpr std::string_view kReadingEvents[] = {
     "GetUserData", "ArmyPrefabProperty", "GetMedalRanking", "GetEveryDayCards", "GetWatchAdCards",
 };
 
-bool IsEventAmong(const online::BackendCall& call, std::span<const std::string_view> events) {
+bool IsEventIn(const online::BackendCall& call, std::span<const std::string_view> events) {
     return call.kind == online::BackendCall::Kind::Event &&
            std::ranges::find(events, call.eventKey) != events.end();
 }
 
-bool Spends(const online::BackendCall& call) { return IsEventAmong(call, kSpendingEvents); }
+bool Spends(const online::BackendCall& call) { return IsEventIn(call, kSpendingEvents); }
 
 }  // namespace
 
@@ -144,13 +143,15 @@ void BackendRequest::Dispatch(Callback done) const {
         awaitedIn = *model;
         ++model->awaitedAnswers;
     }
-    const bool onlyAsks = IsEventAmong(call, kAskingEvents);
+    // A read that is lost changed nothing, and a fetch sent after this request holds what it did.
+    std::optional<std::uint64_t> sentAs;
+    if (!IsEventIn(call, kReadingEvents)) sentAs = model ? ++model->requestsSent : 0;
     GetDevice<online::BackendService>().Send(
         std::move(sent),
-        [done = std::move(done), lateIn, awaitedIn, onlyAsks](const BackendAnswer& answer) {
+        [done = std::move(done), lateIn, awaitedIn, sentAs](const BackendAnswer& answer) {
             if (*lateIn) --(*lateIn)->lateOrders;
             if (awaitedIn) --awaitedIn->awaitedAnswers;
-            if (answer.isOutcomeUnknown && !onlyAsks) BackendCatchUp::Start();
+            if (answer.isOutcomeUnknown && sentAs) BackendCatchUp::Start(sentAs);
             done(answer);
         });
 }

@@ -34,9 +34,17 @@ void EnergyCostManager::Start() {
     GameOverManager::instance()->gameOverDelegate.Subscribe(*this, [this] { isGameOver = true; });
     GameManager::instance()->startGameDelegate.Subscribe(*this, &EnergyCostManager::StartEnergy);
     GameTimer::instance()->OnDoubleEnergy.Subscribe(*this, &EnergyCostManager::DoubleEnergy);
+    startSecondsPerPoint = energyPointWaitForSeconds;
     if (data::ApplicationModel::instance()->isDebug) {
         energyPointWaitForSeconds = kDebugSecondsPerPoint;
     }
+}
+
+EnergyRules EnergyCostManager::Rules() const {
+    return {.start = startEnergyPoint,
+            .most = maxEnergyPoint,
+            .secondsPerPoint = startSecondsPerPoint,
+            .doubleSecondsPerPoint = kDoubleEnergySecondsPerPoint};
 }
 
 void EnergyCostManager::StartEnergy() {

@@ -10,6 +10,7 @@
 #include "game/match/game_camera_control.h"
 #include "game/match/game_card.h"
 #include "game/match/game_over_manager.h"
+#include "game/match/input_check.h"
 #include "game/match/opponent_link.h"
 
 namespace zq::match {
@@ -38,15 +39,41 @@ void GameCardManager::Start() {
         *this, [this] { animator->SetTrigger("Hide"); });
 
     const std::vector<data::Card> deck = data::ApplicationModel::instance()->GetUsedArmys();
-    myCards.assign(deck.begin(), deck.end());
-    GetDevice<Random>().Shuffle(myCards);
+    DealFrom(deck);
     for (const data::Card& card : deck) MakeCard(card, *warmUpPanel).SetEnabled(false);
 
-    if (data::UserInfoData::isTester()) {
+    // The recorded levels are the ones that the other phone lets in.
+    if (data::UserInfoData::isTester() && !IsDealtFromRecords()) {
         RequestOpponentMyDeckCardArmyLevel(deck);
         Invoke(kSecondsToWaitForLevels, &GameCardManager::InitCanUseCards);
     } else {
         InitCanUseCards();
+    }
+}
+
+bool GameCardManager::IsDealtFromRecords() {
+    return data::ApplicationModel::instance()->MyRecord() != nullptr;
+}
+
+// With the seats' records the hand follows the shuffle that every other phone follows too.
+void GameCardManager::DealFrom(const std::vector<data::Card>& deck) {
+    if (!IsDealtFromRecords()) {
+        myCards.assign(deck.begin(), deck.end());
+        return GetDevice<Random>().Shuffle(myCards);
+    }
+    data::ApplicationModel& model = *data::ApplicationModel::instance();
+    myCards.clear();
+    for (const data::RecordedCard& recorded :
+         DeckInPlayOrder(*model.battleRecords, model.battleSeat)) {
+        const data::Card* card = model.GetArmyCardByName(recorded.name);
+        if (!card) {
+            Log::Warning("The recorded deck holds a card that this player lacks: {}",
+                         recorded.name);
+            continue;
+        }
+        data::Card played = *card;
+        played.level = recorded.level + data::ApplicationModel::kBattleLevelBonus;
+        myCards.push_back(played);
     }
 }
 

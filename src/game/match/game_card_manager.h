@@ -37,6 +37,8 @@ public:
 
 private:
     void Start() override;
+    static bool IsDealtFromRecords();
+    void DealFrom(const std::vector<data::Card>& deck);
     void RequestOpponentMyDeckCardArmyLevel(const std::vector<data::Card>& deck);
     void InitCanUseCards();
     GameCard& MakeCard(data::Card card, SceneObject& panel) const;

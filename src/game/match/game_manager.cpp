@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/random.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/system/app_platform.h"
 #include "game/data/application_model.h"
-#include "game/data/debug_data.h"
 #include "game/data/opponent_data_manager.h"
 #include "game/framework/backend_request.h"
 #include "game/match/army_time_manager.h"
+#include "game/match/energy_cost_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/match/game_timer.h"
 #include "game/match/spend_card_energy_manager.h"
 #include "game/services/ad_manager.h"
 #include "game/services/facebook_manager.h"
@@ -37,36 +39,6 @@ constexpr Decimal kFixDelay = 1;
 /// An opponent's army at this x or below stands in this player's half.
 constexpr float kOwnHalfFrom = -0.6f;
 constexpr float kDeepestOpenLane = -6;
-
-// What no honest phone comes near.
-constexpr Vector3 kFarthestDeploy{20, 20, 15};
-constexpr Vector3 kLargestShift{5, 5, 5};
-constexpr int kAbsurdLevel = 100;
-constexpr float kMostSecondsAhead = 30;
-
-/// False for a value that is not a number.
-bool IsWithin(Vector3 v, Vector3 limit) {
-    return std::abs(v.x) <= limit.x && std::abs(v.y) <= limit.y && std::abs(v.z) <= limit.z;
-}
-
-bool IsInMatch(float time, Decimal now) {
-    return time >= 0 && time <= now.ToFloat() + kMostSecondsAhead;
-}
-
-bool IsArmyCard(const std::string& name) {
-    ApplicationModel& model = *ApplicationModel::instance();
-    if (!model.isDebug) return model.GetArmyCardByName(name) != nullptr;
-    return std::ranges::count(data::GenerateAllCardForDebug(), name, &data::Card::name) > 0;
-}
-
-/// Empty when nothing is wrong.
-std::string_view FaultOf(const DeployArmyPayload& deploy, Decimal now) {
-    if (!IsArmyCard(deploy.cardName)) return "it names no army card";
-    if (deploy.level < -kAbsurdLevel || deploy.level > kAbsurdLevel) return "its level is absurd";
-    if (!IsWithin(deploy.position, kFarthestDeploy)) return "it lies outside the field";
-    if (!IsInMatch(deploy.timeAfterStart, now)) return "its time lies outside the match";
-    return {};
-}
 
 }  // namespace
 
@@ -100,6 +72,8 @@ void GameManager::StartGameTime() {
 }
 
 void GameManager::StartGame() {
+    GameTimer::instance()->OnDoubleEnergy.Subscribe(
+        *this, [this] { Inputs().NoteDoubleEnergy(TimeAfterStart()); });
     TakeStake();
     hasPlayStarted = true;
     startGameDelegate.Raise();
@@ -110,10 +84,16 @@ void GameManager::TakeStake() {
     ApplicationModel& model = *ApplicationModel::instance();
     if (model.isDebug || model.isReplay) return;  // Nobody is logged in.
 
+    model.battleSeed.reset();
     framework::BackendRequest::Event("BattleMedal")
         .Send(model, [&model](const framework::BackendAnswer& answer) {
-            if (answer.HasErrors()) return Log::Warning("Error");
+            if (answer.HasErrors()) {
+                // No result of this battle will be paid, but the built-in opponent still plays.
+                if (!model.battleSeed) model.battleSeed = std::uint32_t(GetDevice<Random>().Next());
+                return Log::Warning("Error");
+            }
             model.battleId = answer.scriptData["battleId"].As<std::string>();
+            model.battleSeed = std::uint32_t(answer.scriptData["seed"].As<std::int64_t>());
             model.stake = std::min(kStake, model.GetMedal());
             model.ReduceMedal(model.stake);
         });
@@ -177,6 +157,15 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
     if (OpponentLink* link = FindInstance<OpponentLink>()) {
         link->SendDeployArmy({cardName, armyLevel, deployPosition, time});
     }
+    ApplicationModel& model = *ApplicationModel::instance();
+    if (model.isFakeOpponent && !model.isReplay) {
+        model.fakeBattleLog.cards.push_back({.name = cardName,
+                                             .level = armyLevel,
+                                             .x = deployPosition.x,
+                                             .y = deployPosition.y,
+                                             .z = deployPosition.z,
+                                             .timeAfterStart = time});
+    }
     // Both phones make the due time from the very float that travels.
     deployInfos.push_back({.armyName = cardName,
                            .armyLevel = armyLevel,
@@ -189,12 +178,24 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
 
 bool GameManager::IsOver() { return GameOverManager::instance()->IsGameOver(); }
 
-void GameManager::DeployRelayed(PlayerSide sender, const DeployArmyPayload& deploy) {
+InputCheck& GameManager::Inputs() {
+    if (!std::exchange(hasBegunInputs, true)) {
+        const ApplicationModel& model = *ApplicationModel::instance();
+        const EnergyCostManager* energy = EnergyCostManager::instance();
+        inputs.Begin(SidesInOrder().front(), model.battleRecords,
+                     energy ? energy->Rules() : EnergyRules(), model.isDebug);
+    }
+    return inputs;
+}
+
+void GameManager::DeployRelayed(PlayerSide sender, const DeployArmyPayload& deploy,
+                                std::optional<Decimal> promise) {
     // The other phone may play on for a moment, and this one has no use for it.
     if (IsOver()) return;
-    if (const std::string_view fault = FaultOf(deploy, PresentTimeAfterStart()); !fault.empty()) {
-        return Log::Warning("Dropped a deploy of the opponent: {}", fault);
-    }
+    std::string fault;
+    const std::optional<InputCheck::Ticket> ticket =
+        Inputs().Admit(sender, deploy, promise, PresentTimeAfterStart(), fault);
+    if (!ticket) return Log::Warning("Dropped a deploy of the opponent: {}", fault);
     const bool isMirrored = sender == PlayerSide::player2;
     deployInfos.push_back({.armyName = deploy.cardName,
                            .armyLevel = std::max(deploy.level, 1),
@@ -202,7 +203,9 @@ void GameManager::DeployRelayed(PlayerSide sender, const DeployArmyPayload& depl
                            .playerSide = sender,
                            .timeAfterStart = Decimal(deploy.timeAfterStart),
                            .isPlayedCard = true,
-                           .isRelayed = true});
+                           .isRelayed = true,
+                           .isFromPhone = promise.has_value(),
+                           .ticket = ticket});
 }
 
 Vector3 GameManager::GetFixArmyDeployPositionDepenceOnMainTower(const std::string& armyName,
@@ -219,8 +222,9 @@ Vector3 GameManager::GuardedPosition(PlayerSide guard, const std::string& armyNa
     if (!card || card->deployZone == 0 || sent.x > kOwnHalfFrom) return deployPosition;
 
     Vector3 fixed = sent;
+    // The line between the lanes belongs to both.
     const bool isGuarded =
-        (fixed.z > 0 && StandingTower(guard, 0)) || (fixed.z < 0 && StandingTower(guard, 2));
+        (fixed.z >= 0 && StandingTower(guard, 0)) || (fixed.z <= 0 && StandingTower(guard, 2));
     fixed.x = isGuarded ? 0 : std::max(fixed.x, kDeepestOpenLane);
     if (fixed == sent) return deployPosition;
     if (isMirrored) fixed = fixed.Mirrored();
@@ -266,6 +270,10 @@ void GameManager::SpawnArmyCheck(Decimal now) {
 }
 
 void GameManager::Spawn(const DeployInfo& deploy, Decimal time) {
+    if (std::string fault;
+        deploy.ticket && !Inputs().CanHavePaid(*deploy.ticket, firstInputTime, fault)) {
+        return Log::Warning("Dropped a deploy of the opponent: {}", fault);
+    }
     ReportLateness('D', deploy.armyName, time - deploy.timeAfterStart);
     for (const auto& preview : previewToInit->Children()) {
         if (preview->Id() == deploy.instantId) Destroy(*preview);
@@ -276,6 +284,10 @@ void GameManager::Spawn(const DeployInfo& deploy, Decimal time) {
     Vector3 position = deploy.position;
     if (deploy.isRelayed) {
         position = GuardedPosition(Opposite(deploy.playerSide), deploy.armyName, position);
+        // Where its sender could drop it, no tower of this side guards.
+        if (deploy.isFromPhone && position != deploy.position) {
+            Log::Warning("Moved a deploy of the opponent out of a lane that a tower guards");
+        }
     }
     SpendCardEnergyManager::instance()->RecordSpendCardEnergy(deploy.playerSide, deploy.armyName);
     units::ArmyManager::instance()->InstantiateArmy(
@@ -290,8 +302,7 @@ void GameManager::AddFixRealPositionInfo(std::string_view armyName, Vector3 shif
 void GameManager::FixRelayed(PlayerSide sender, std::span<const FixPositionData> fixes) {
     if (IsOver()) return;
     for (const FixPositionData& fix : fixes) {
-        if (!IsWithin(fix.shiftPosition, kLargestShift) ||
-            !IsInMatch(fix.timeAfterStart, PresentTimeAfterStart())) {
+        if (!InputCheck::IsSound(fix, PresentTimeAfterStart())) {
             Log::Warning("Dropped a position fix of the opponent: its shift or time is absurd");
             continue;
         }
@@ -327,6 +338,13 @@ void GameManager::Apply(const FixRealPositionInfo& fix, Decimal time) {
     const bool isBuilding = army->type == units::ArmyBase::Type::Building;
     if (fix.sender && (!mover || isBuilding || !isSendersOwn)) {
         return Log::Warning("Dropped a position fix: the opponent does not move {}", army->Name());
+    }
+    // Once the opponent has left, this phone measures the opponent's armies itself, and no longer
+    // what the fixes still on their way were measured against.
+    if (fix.sender && !ApplicationModel::instance()->isOpponentLeft &&
+        !Inputs().IsMeasured(armyName, fix.shiftPosition, fix.timeAfterStart)) {
+        return Log::Warning("Dropped a position fix: it does not agree with where {} goes",
+                            army->Name());
     }
     if (mover) mover->ShiftRealPosition(fix.shiftPosition);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/decimal.h"
 #include "engine/scene/component.h"
+#include "game/match/input_check.h"
 #include "game/match/opponent_link.h"
 #include "game/units/army/army_name.h"
 #include "game/units/battlefield.h"
@@ -38,6 +39,10 @@ public:
         bool isPlayedCard = false;  ///< Otherwise the member of a squad or a crew.
         /// Sent by the other phone, which this one checks against its own towers.
         bool isRelayed = false;
+        /// Sent by a phone, not the built-in opponent.
+        bool isFromPhone = false;
+        /// For a card of the other side's: the check that remains when it falls due.
+        std::optional<InputCheck::Ticket> ticket;
     };
 
     /// A shift of an army's simulated position that is to be made.
@@ -90,13 +95,18 @@ public:
     /// Plays a card of this phone's player, far enough ahead for the other phone to hear of it.
     void SendDeployArmyToOpponent(const std::string& cardName, int armyLevel,
                                   Vector3 deployPosition, int previewInstanceId = kNoPreview);
-    /// Plays a card of the opponent. One that makes no sense is dropped with a warning.
-    void DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy) {
-        DeployRelayed(PlayerSide::player2, deploy);
+    /// Plays a card of the opponent. One that breaks a rule of the battle is dropped with a
+    /// warning. `promise` is the opponent's last promise before it, if it has a phone.
+    void DelopyOpponentArmyFromServer(const DeployArmyPayload& deploy,
+                                      std::optional<Decimal> promise = {}) {
+        DeployRelayed(PlayerSide::player2, deploy, promise);
     }
     /// Plays a card that the side's phone sent, checked as the other side's phone checks it. A
     /// replay, which plays neither side, takes the room master's cards through here too.
-    void DeployRelayed(PlayerSide sender, const DeployArmyPayload& deploy);
+    void DeployRelayed(PlayerSide sender, const DeployArmyPayload& deploy,
+                       std::optional<Decimal> promise = {});
+    /// The rules by which the other side's inputs are let in, begun with the battle.
+    InputCheck& Inputs();
     /// Keeps an opponent's army out of the lanes that this player's towers still guard.
     Vector3 GetFixArmyDeployPositionDepenceOnMainTower(const std::string& armyName,
                                                        Vector3 deployPosition) const;
@@ -157,6 +167,8 @@ private:
     std::vector<DeployInfo> deployInfos;
     std::vector<DeployInfo> dueDeploys;  ///< Kept between steps for its memory.
     std::vector<FixRealPositionInfo> fixRealPositionInfos;
+    InputCheck inputs;
+    bool hasBegunInputs = false;
 };
 
 }  // namespace zq::match

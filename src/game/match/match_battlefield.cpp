@@ -36,9 +36,15 @@ public:
     }
 
     bool MeasuresDrift(PlayerSide side) const override {
-        // A replay takes the fixes that the two phones measured from what they relayed.
-        if (ApplicationModel::instance()->isReplay) return false;
+        // A replay of a room battle takes the fixes that the two phones measured from what they
+        // relayed. One against the built-in opponent measures them as its phone did.
+        const ApplicationModel& model = *ApplicationModel::instance();
+        if (model.isReplay && !model.isFakeOpponent) return false;
         return side == PlayerSide::player1 || !HasOtherPhone();
+    }
+
+    void NoteDrift(const std::string& armyName, Vector3 shift) override {
+        Game().Inputs().NoteDrift(armyName, shift, Game().TimeAfterStart());
     }
 
     void ScheduleFix(const std::string& armyName, Vector3 shift) override {
@@ -56,7 +62,11 @@ public:
         game.AddFixRealPositionInfo(armyName, shift, Decimal(time));
     }
 
-    void AddEnergyPoint() override { EnergyCostManager::instance()->AddOneConsumptionPoint(); }
+    void AddEnergyPoint(PlayerSide side) override {
+        // The opponent's phone counts the opponent's energy; this one only bounds it.
+        Game().Inputs().NoteAid(side, Game().TimeAfterStart());
+        if (side == PlayerSide::player1) EnergyCostManager::instance()->AddOneConsumptionPoint();
+    }
 
     bool ShowsRealPositions() const override {
         return ApplicationModel::instance()->GetShowRealPositionGameObject();

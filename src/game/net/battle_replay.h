@@ -11,6 +11,8 @@
 #include "engine/core/decimal.h"
 #include "engine/core/platform.h"
 #include "engine/online/remote_call.h"
+#include "game/data/battle_records.h"
+#include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 #include "game/match/opponent_link.h"
 #include "game/net/opponent_messages.h"
@@ -53,6 +55,8 @@ struct ReplayOutcome {
     match::TowerHealths towerHealths{};
     /// The simulation steps that the battle ran.
     int steps = 0;
+    /// Of match clock, from the start to the end.
+    Decimal lasted;
 };
 
 /// Plays a battle again from what its room relayed, as a third phone that plays neither side. The
@@ -71,17 +75,29 @@ public:
     explicit BattleReplay(std::span<const RelayedCall> calls,
                           std::optional<data::BattleRecords> records = {},
                           const ReplayLimits& limits = {});
+    /// A battle against the built-in opponent, from what its phone logged. The replay is then that
+    /// phone: the opponent plays on it from the seed, and the player's cards come in as logged,
+    /// each a second before it falls due, checked as a relayed card is.
+    explicit BattleReplay(const data::FakeBattleLog& log, const ReplayLimits& limits = {});
 
     /// False when the calls lack a player's profile, hold text that no room relays, or more cards
     /// than the limits allow.
     bool IsReadable() const { return isReadable; }
+    /// The seat that sent more cards than the limits allow, and so lost the battle; -1 for none.
+    int Breaker() const { return breaker; }
 
     /// On `app`, a phone that has run nothing yet, whose clocks move on only when `advance` is told
     /// to. None when the calls are unreadable, or the battle outruns the limits or the calls: a
     /// battle's end can be told only once each phone has promised beyond it, for only then has
-    /// every input that it sent for that far come in.
+    /// every input that it sent for that far come in. So the replay stops where a promise stops.
     std::optional<ReplayOutcome> Play(App& app, const data::PrefabPropertyData& balance,
                                       const std::function<void(Micros)>& advance);
+
+    /// Whether a replay of a logged battle ended as its phone saw it end: in the same step, with
+    /// every tower's health the same.
+    static bool EndsAsLogged(const ReplayOutcome& outcome, const data::FakeBattleLog& log) {
+        return outcome.steps == log.steps && outcome.towerHealths == log.towerHealths;
+    }
 
     /// Called after every simulation step, for whoever watches.
     std::function<void()> afterStep;
@@ -109,13 +125,17 @@ private:
     void Read(Seat& seat, const online::RemoteCall& call);
     /// False when a profile makes no sense after all.
     bool Prepare(const data::PrefabPropertyData& balance);
+    bool PrepareAlone(const data::PrefabPropertyData& balance);
     void Deliver(Decimal clock);
     std::optional<ReplayOutcome> Conclude() const;
 
     ReplayLimits limits;
     std::optional<data::BattleRecords> records;
     std::array<Seat, 2> seats;
+    /// Against the built-in opponent.
+    std::optional<data::FakeBattleLog> alone;
     bool isReadable = true;
+    int breaker = -1;
 };
 
 }  // namespace zq::net

@@ -48,12 +48,6 @@ constexpr float kSecondsBetweenTesterChecks = 5;
 constexpr std::array<std::string_view, 9> kPriorityCountries = {"tw", "jp", "kr", "us", "uk",
                                                                 "hk", "sg", "ca", "au"};
 
-struct LevelRange {
-    int lowest, highest;
-};
-/// By rarity.
-constexpr std::array<LevelRange, 3> kTesterGeneralLevels = {{{3, 6}, {2, 4}, {1, 2}}};
-
 online::RoomService& Rooms() { return GetDevice<online::RoomService>(); }
 
 const data::EnvConfig& Config() { return data::EnvConfigData::GetEnvConfig(); }
@@ -163,7 +157,7 @@ void LobbyManager::PrepareTester() {
     FindInstance<framework::MainMenu>()->UpdateDeckDataToServer();
     UserInfoData::warZone() = Between(1, kWarZones);
     ApplicationModel& model = *ApplicationModel::Instance();
-    const LevelRange levels = kTesterGeneralLevels[std::size_t(model.GetUsedGeneral().rarity)];
+    const auto levels = ApplicationModel::TesterGeneralLevels(model.GetUsedGeneral().rarity);
     model.ResetUsedGeneralLevelForTester(Between(levels.lowest, levels.highest));
 
     InvokeRepeating(kFirstTesterCheck, kSecondsBetweenTesterChecks, [this] {

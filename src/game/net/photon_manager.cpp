@@ -143,6 +143,9 @@ void PhotonManager::Receive(const online::RemoteCall& call) {
     if (call.name != kCallName || !opCode || !payload) {
         return Log::Warning("Dropped a call of the opponent's that is no message");
     }
+    // An opponent whose connection dies goes silent then, but the room tells of it only once its
+    // patience has run out.
+    lastHeard = MillisecondsOfBattle(*ApplicationModel::Instance());
     ReceiveDataFromOpponent(*opCode, *payload);
 }
 
@@ -176,8 +179,7 @@ bool PhotonManager::Dispatch(OpponentOpCode opCode, const Payload& payload) {
             match::GameCardManager::instance()->ReceiveOpponentArmyLevel();
             return true;
         case DeployArmy:
-            return HandOver(&match::GameManager::DelopyOpponentArmyFromServer,
-                            DecodeDeploy(payload));
+            return ReceiveDeploy(payload);
         case FixPosition:
             return ReceiveFixes(payload);
         case Emoji:
@@ -217,7 +219,8 @@ void PhotonManager::OnOpponentLeft() {
     // Whoever plays on, nobody else corrects the opponent's armies from now on.
     model.isOpponentLeft = true;
 
-    const bool isEarly = MillisecondsOfBattle(model) < kTakeoverMilliseconds;
+    const std::int64_t leftAt = std::min(MillisecondsOfBattle(model), lastHeard);
+    const bool isEarly = leftAt < kTakeoverMilliseconds;
     if (isEarly) OnOpponentLeftEarly.Raise();
     if (!isEarly || model.userInfo.isTester) {
         match::GameMessageManager::instance()->ShowOpponentLeftMessage();
@@ -243,6 +246,14 @@ void PhotonManager::Update(float /*seconds*/) {
     lastReport = now;
     reportedPromise = promise;
     SendDataToOpponent(OpponentOpCode::MatchClock, Payload().Set(1, promise));
+}
+
+bool PhotonManager::ReceiveDeploy(const Payload& payload) {
+    const std::optional<match::DeployArmyPayload> deploy = DecodeDeploy(payload);
+    if (!deploy) return false;
+    // Every input that it sent after a promise falls due no earlier.
+    match::GameManager::instance()->DelopyOpponentArmyFromServer(*deploy, heardPromise);
+    return true;
 }
 
 bool PhotonManager::ReceiveOpponentClock(const Payload& payload) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/online/room_service.h"
 #include "engine/scene/component.h"
 #include "game/net/opponent_messages.h"
@@ -47,6 +50,7 @@ private:
     /// send can fall due.
     void Update(float seconds) override;
     bool ReceiveOpponentClock(const online::Payload& payload);
+    bool ReceiveDeploy(const online::Payload& payload);
     void Receive(const online::RemoteCall& call);
     /// False when the payload is not what the op code calls for.
     bool Dispatch(OpponentOpCode opCode, const online::Payload& payload);
@@ -57,6 +61,8 @@ private:
     /// No input of the other phone's that has not come in can fall due before this.
     Decimal heardPromise;
     Decimal stepClock;  ///< That of the last step, counted from the start.
+    /// When the opponent was last heard from, in milliseconds of the battle's own time.
+    std::int64_t lastHeard = std::numeric_limits<std::int64_t>::max();
     float reportedPromise = 0;
     Micros lastReport = 0;  ///< On the monotonic clock.
 };

@@ -45,9 +45,12 @@ public:
     /// Has `MoveAttackArmy::ShiftRealPosition` called on both phones, one second and the latency
     /// from now.
     virtual void ScheduleFix(const std::string& armyName, Vector3 shift) = 0;
+    /// What the fix of an army whose drift another phone measures would be now, so that the fix
+    /// which that phone sends can be checked against it.
+    virtual void NoteDrift(const std::string& armyName, Vector3 shift) = 0;
 
-    /// One energy point for this phone's player.
-    virtual void AddEnergyPoint() = 0;
+    /// One energy point for the side's player.
+    virtual void AddEnergyPoint(PlayerSide side) = 0;
     /// A tester wants to see the simulated positions.
     virtual bool ShowsRealPositions() const = 0;
 

@@ -182,9 +182,24 @@ void Backend::NoteSeats() {
     }
 }
 
+int Backend::HandBackRoomStakes() {
+    Transaction transaction(*store);
+    int handedBack = 0;
+    for (const int64_t key : store->PlayersStakedIn("r")) {
+        Player player = store->LoadPlayer(key);
+        if (player.isStakeSettled) continue;
+        player.AddMedals(std::exchange(player.stake, Player::kNoStake));
+        store->SavePlayer(player);
+        ++handedBack;
+    }
+    transaction.Commit();
+    return handedBack;
+}
+
 std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
     static const std::string kWin = EventPath("WinGame");
-    if (!battles || request.path != kWin) return std::nullopt;
+    static const std::string kLoss = EventPath("LoseGame");
+    if (!battles || (request.path != kWin && request.path != kLoss)) return std::nullopt;
     try {
         const std::optional<DeviceRecord> device = store->FindSession(HashSecret(request.token));
         const std::optional<Json> body = ParseObject(request.body);
@@ -198,11 +213,18 @@ std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
         const std::optional<int64_t> lost = towers("beDestroyedTowers");
         if (battle == body->end() || !battle->is_string() || !destroyed || !lost)
             return std::nullopt;
+        // One that its own route refuses is no claim of the battle.
+        if ((*destroyed >= *lost) != (request.path == kWin)) return std::nullopt;
         const std::string battleId = *battle;
         const Player player = store->LoadPlayer(device->player);
-        if (player.battle != battleId) return std::nullopt;
+        if (player.battle != battleId || player.stake == Player::kNoStake) return std::nullopt;
+        // A result that comes too soon is refused at once, and never reaches the judge.
+        if (clock() - player.stakedAt < economy.SoonestEnd(int(*destroyed), int(*lost)))
+            return std::nullopt;
+        const auto log = body->find("battleLog");
         const std::optional<int64_t> wait =
-            battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)});
+            battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)},
+                            log != body->end() && log->is_string() ? log->get<std::string>() : "");
         if (!wait) return std::nullopt;
         return Wait{*wait, [book = battles, battleId, who = player.userId] {
                         return book->IsSettleable(battleId, who);

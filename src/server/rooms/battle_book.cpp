@@ -8,7 +8,8 @@
 
 namespace zq::server {
 
-BattleBook::BattleBook(Clock clock) : clock(std::move(clock)) {
+BattleBook::BattleBook(Clock clock, size_t allCallBytes)
+    : clock(std::move(clock)), mostAllCallBytes(allCallBytes) {
     // Ids stay apart from those of an earlier run of the server.
     lastNumber = uint64_t(this->clock()) * 1000;
 }
@@ -19,13 +20,13 @@ BattleBook::~BattleBook() {
         isStopping = true;
     }
     judgeWork.notify_all();
-    if (judging.joinable()) judging.join();
+    for (std::thread& thread : judging) thread.join();
 }
 
 void BattleBook::SetJudge(std::shared_ptr<BattleJudge> newJudge) {
     const std::lock_guard lock(mutex);
     judge = std::move(newJudge);
-    if (judge && !judging.joinable()) judging = std::thread([this] { Judge(); });
+    while (judge && judging.size() < kJudges) judging.emplace_back([this] { Judge(); });
 }
 
 void BattleBook::OnSettleable(std::function<void()> newWake) {
@@ -86,29 +87,36 @@ std::string BattleBook::Begin(const std::array<std::string, 2>& players, std::st
 
 std::string BattleBook::BeginAlone() {
     const std::lock_guard lock(mutex);
-    return NewId('a');
+    return fmt::format("a{}.{}", clock(), ++lastNumber);
 }
 
 void BattleBook::Record(const std::string& id, int seat, const std::string& name,
                         const std::string& args) {
     const std::lock_guard lock(mutex);
     Battle* battle = Find(id);
-    if (!battle || battle->isCut) return;
+    if (!battle || battle->breaker >= 0) return;
+    Seat& recorded = battle->seats[seat];
     const size_t bytes = name.size() + args.size();
-    if (battle->callBytes + bytes > kMostCallBytes || allCallBytes + bytes > kAllCallBytes) {
-        // A battle that cannot be replayed whole cannot be judged.
-        battle->isCut = true;
+    const size_t seatBytes = recorded.callBytes + bytes;
+    if (seatBytes > kMostSeatBytes ||
+        (seatBytes > kSeatShareBytes && allCallBytes + bytes > mostAllCallBytes)) {
+        // The battle can no longer be replayed whole, and the seat that made it so loses it.
+        LogInfo(fmt::format("Seat {} of battle {} sent more than its record may hold", seat, id));
+        battle->breaker = seat;
         Unrecord(*battle);
+        if (wake) wake();
         return;
     }
     battle->calls.push_back({seat, name, args});
-    battle->callBytes += bytes;
+    recorded.callBytes = seatBytes;
     allCallBytes += bytes;
 }
 
 void BattleBook::Unrecord(Battle& battle) {
-    allCallBytes -= battle.callBytes;
-    battle.callBytes = 0;
+    for (Seat& seat : battle.seats) {
+        allCallBytes -= seat.callBytes;
+        seat.callBytes = 0;
+    }
     battle.calls = {};
 }
 
@@ -146,8 +154,28 @@ std::optional<std::string> BattleBook::BattleOf(const std::string& player) const
 }
 
 std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::string& player,
-                                          Claim claim) {
+                                          Claim claim, const std::string& log) {
     const std::lock_guard lock(mutex);
+    if (id.starts_with('a')) {
+        Forget();
+        Battle& alone = battles[id];
+        if (!alone.isAlone) {
+            alone.isAlone = true;
+            alone.seats[0].player = player;
+            alone.seats[1].isSeated = false;
+            alone.beganAt = clock();
+            byAge.emplace_back(alone.beganAt, id);
+        }
+        Seat& mine = alone.seats[0];
+        if (mine.player != player || mine.claim) return std::nullopt;
+        mine.claim = claim;
+        mine.claimedAt = clock();
+        if (!claim.IsWin()) return std::nullopt;
+        alone.log = log;
+        AskJudge(id, alone);
+        if (IsSettleable(alone, 0)) return std::nullopt;
+        return kJudgeMs;
+    }
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
     if (seat < 0 || battle->seats[seat].claim) return std::nullopt;
@@ -155,17 +183,15 @@ std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::stri
     mine.claim = claim;
     mine.claimedAt = clock();
     const Seat& other = battle->seats[1 - seat];
-    // Two results that cannot both be true, one of them a win still to be paid or refused.
-    if (other.claim && *other.claim != claim.Mirrored() && !other.isDropped && !mine.isDropped &&
-        (claim.IsWin() || (other.claim->IsWin() && !other.isSettled))) {
-        AskJudge(id, *battle);
-    }
-    // A win while the other player still plays on, or says nothing, stands only on a replay.
-    if (claim.IsWin() && !other.claim && other.isSeated && !other.isDropped && !mine.isDropped) {
-        AskJudge(id, *battle);
+    if (!mine.isDropped && battle->breaker < 0) {
+        // A win stands only on a replay, and a loss waits for one that may pay the other's win.
+        const bool isOtherWinOpen = other.claim && other.claim->IsWin() && !other.isSettled;
+        const bool isOtherSilent = !other.claim && other.isSeated && !other.isDropped;
+        if (claim.IsWin() ? !IsUncontested(*battle, seat) : isOtherWinOpen || isOtherSilent)
+            AskJudge(id, *battle);
     }
     if (IsSettleable(*battle, seat)) return std::nullopt;
-    return battle->verdict == Verdict::kAsked ? kJudgeMs : kOtherClaimMs;
+    return kJudgeMs;
 }
 
 bool BattleBook::IsSettleable(const std::string& id, const std::string& player) const {
@@ -177,57 +203,79 @@ bool BattleBook::IsSettleable(const std::string& id, const std::string& player) 
 
 bool BattleBook::IsSettleable(const Battle& battle, int seat) const {
     const Seat& mine = battle.seats[seat];
-    const Seat& other = battle.seats[1 - seat];
-    if (!mine.claim || !mine.claim->IsWin() || mine.isDropped) return true;
-    if (other.claim && *other.claim == mine.claim->Mirrored()) return true;
-    if (other.isDropped || !other.isSeated) return true;
-    if (battle.verdict == Verdict::kAsked) return clock() - battle.askedAt >= kJudgeMs;
-    if (battle.verdict == Verdict::kKnown || other.claim) return true;
-    return clock() - mine.claimedAt >= kOtherClaimMs;
+    if (!mine.claim || mine.isDropped || battle.breaker >= 0) return true;
+    if (battle.isAlone) {
+        return !mine.claim->IsWin() || battle.verdict != Verdict::kAsked || IsJudgeLate(battle);
+    }
+    if (mine.claim->IsWin() && IsUncontested(battle, seat)) return true;
+    return battle.verdict != Verdict::kAsked || IsJudgeLate(battle);
 }
 
-bool BattleBook::HasLoneWinWaiting(const Battle& battle) {
-    for (int seat = 0; seat < 2; ++seat) {
-        const Seat& mine = battle.seats[seat];
-        const Seat& other = battle.seats[1 - seat];
-        if (mine.claim && mine.claim->IsWin() && !mine.isSettled && !other.claim) return true;
-    }
-    return false;
+bool BattleBook::IsUncontested(const Battle& battle, int seat) {
+    const Seat& other = battle.seats[1 - seat];
+    const bool isOtherRefused = other.claim && other.isSettled && !other.isPaidWin;
+    return other.isDropped || (!other.isSeated && (!other.claim || isOtherRefused));
+}
+
+bool BattleBook::IsJudgeLate(const Battle& battle) const {
+    return clock() - battle.askedAt >= kJudgeMs;
 }
 
 void BattleBook::AskJudge(const std::string& id, Battle& battle) {
     // A replay that failed may succeed on the longer log of a later claim, which waits as long as
     // the first did.
     if (battle.verdict == Verdict::kKnown) return;
-    if (battle.verdict == Verdict::kAsked) {
-        battle.askedAt = clock();
-        battle.isAskedAgain = true;
-        return;
-    }
-    if (!judge || battle.isCut) {
+    battle.askedAt = clock();
+    if (battle.verdict == Verdict::kAsked) return;
+    if (!judge) {
         battle.verdict = Verdict::kFailed;
         return;
     }
     battle.verdict = Verdict::kAsked;
-    battle.askedAt = clock();
-    toJudge.push_back(id);
+    toJudge.insert({0, ++lastTurn, id});
     judgeWork.notify_one();
+}
+
+std::optional<BattleBook::Turn> BattleBook::NextTurn(std::unique_lock<std::mutex>& lock) {
+    while (!isStopping) {
+        const auto now = std::chrono::steady_clock::now();
+        while (!toJudgeLater.empty() && toJudgeLater.begin()->first <= now) {
+            toJudge.insert(toJudgeLater.begin()->second);
+            toJudgeLater.erase(toJudgeLater.begin());
+        }
+        if (!toJudge.empty()) {
+            Turn next = *toJudge.begin();
+            toJudge.erase(toJudge.begin());
+            return next;
+        }
+        if (toJudgeLater.empty()) {
+            judgeWork.wait(lock);
+        } else {
+            // A copy: the wait reads its deadline again on waking, and meanwhile another thread
+            // may take the turn out of the list.
+            const auto due = toJudgeLater.begin()->first;
+            judgeWork.wait_until(lock, due);
+        }
+    }
+    return std::nullopt;
 }
 
 void BattleBook::Judge() {
     std::unique_lock lock(mutex);
-    while (true) {
-        judgeWork.wait(lock, [this] { return isStopping || !toJudge.empty(); });
-        if (isStopping) return;
-        const std::string id = toJudge.front();
-        toJudge.pop_front();
-        Battle* battle = Find(id);
-        if (!battle) continue;
-        battle->isAskedAgain = false;
+    while (const std::optional<Turn> turn = NextTurn(lock)) {
+        Battle* battle = Find(turn->battle);
+        if (!battle || battle->verdict != Verdict::kAsked) continue;
+        // Nobody waits for an answer any more, or nobody can give one.
+        if (IsJudgeLate(*battle) || !judge) {
+            battle->verdict = Verdict::kFailed;
+            continue;
+        }
         RelayedBattle relayed{{battle->seats[0].player, battle->seats[1].player},
                               battle->beganAt,
                               battle->calls,
-                              battle->records};
+                              battle->records,
+                              battle->isAlone,
+                              battle->log};
         const std::shared_ptr<BattleJudge> asked = judge;
         lock.unlock();
         JudgedOutcome outcome;
@@ -237,71 +285,98 @@ void BattleBook::Judge() {
             LogError(std::string("A battle could not be judged: ") + error.what());
         }
         lock.lock();
-        Battle* judged = Find(id);
+        Battle* judged = Find(turn->battle);
         if (!judged || judged->verdict != Verdict::kAsked) continue;
         // An answer later than the claims waited counts no more than none.
-        const bool isInTime = clock() - judged->askedAt < kJudgeMs;
-        // A win that came before the other phone's relayed calls reached the battle's end is
-        // replayed again a little later, while it waits.
-        if (!outcome.known && isInTime && HasLoneWinWaiting(*judged)) {
-            judgeWork.wait_for(lock, kJudgeRetry, [this] { return isStopping; });
-            if (isStopping) return;
-            toJudge.push_back(id);
+        const bool isInTime = !IsJudgeLate(*judged);
+        const bool isDecided = outcome.known || outcome.breaker >= 0;
+        // The other phone's calls may reach the battle's end a little later, and a claim that came
+        // meanwhile waits for a replay of the longer log. Other replays go first.
+        if (!isDecided && isInTime && !judged->isAlone) {
+            toJudgeLater.emplace(std::chrono::steady_clock::now() + kJudgeRetry,
+                                 Turn{turn->tries + 1, ++lastTurn, turn->battle});
+            judgeWork.notify_one();
             continue;
         }
-        // A claim that came during the replay is judged on the log as it stood when it came.
-        if (!outcome.known && isInTime && judged->isAskedAgain) {
-            toJudge.push_back(id);
-            continue;
-        }
-        judged->verdict = outcome.known && isInTime ? Verdict::kKnown : Verdict::kFailed;
+        judged->verdict = isDecided && isInTime ? Verdict::kKnown : Verdict::kFailed;
         judged->outcome = outcome;
+        if (outcome.breaker >= 0 && judged->breaker < 0) judged->breaker = outcome.breaker;
         if (wake) wake();
     }
 }
 
 BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string& player,
-                                        Claim claim) {
+                                        Claim claim, int64_t stakedAt) {
     const std::lock_guard lock(mutex);
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
+    // A loss against the built-in opponent needs no record.
+    if (id.starts_with('a') && !claim.IsWin()) return {true};
     if (seat < 0) return {false, "the server saw no such battle of this player"};
     Seat& mine = battle->seats[seat];
-    const Seat& other = battle->seats[1 - seat];
+    Seat& other = battle->seats[1 - seat];
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
+    const auto refuse = [](const char* reason) {
+        return Decision{.reason = reason, .isSettled = true};
+    };
     // A win that waits for this result, which came without a wait of its own, need wait no more.
     if (wake) wake();
+    const JudgedOutcome& replayed = battle->outcome;
+    const bool isReplayed =
+        battle->verdict == Verdict::kKnown && replayed.known && battle->breaker < 0;
     // Once both results are settled, nobody will ask the judge about the battle.
     if (other.isSettled) Unrecord(*battle);
-    if (!claim.IsWin()) return {true};
-    if (mine.isDropped) return {false, "the room dropped this player from the battle"};
-    const bool isReplayed = battle->verdict == Verdict::kKnown;
-    const std::array<int, 2>& lost = battle->outcome.towersLost;
+    const int64_t now = clock();
+    // Nor can a replay be trusted that ends later than the room's own clock or the stake allow.
+    const bool isInTime = now - battle->beganAt >= replayed.lastedMs &&
+                          now - stakedAt + kStakeLeadMs >= replayed.lastedMs;
+    if (battle->isAlone) {
+        battle->log = {};
+        return SettleAlone(*battle, claim, now - stakedAt + kStakeLeadMs >= replayed.lastedMs);
+    }
+    const std::array<int, 2>& lost = replayed.towersLost;
+    if (!claim.IsWin()) {
+        Decision paid{.isPaid = true, .isSettled = true};
+        // The replay's end holds for both seats, so a winner whose phone fell silent is paid.
+        const Claim othersEnd{lost[seat], lost[1 - seat]};
+        if (isReplayed && isInTime && !other.claim && !other.isDropped && othersEnd.IsWin()) {
+            other.claim = othersEnd;
+            other.isSettled = true;
+            other.isPaidWin = true;
+            paid.alsoPaid = {other.player, othersEnd};
+        }
+        return paid;
+    }
+    if (mine.isDropped) return refuse("the room dropped this player from the battle");
+    if (battle->breaker == seat)
+        return refuse("this player sent more in the battle than the server allows");
     if (isReplayed && (lost[seat] != claim.lost || lost[1 - seat] != claim.destroyed))
-        return {false, "the replay of this battle ended otherwise"};
+        return refuse("the replay of this battle ended otherwise");
+    if (isReplayed && !isInTime) return refuse("no battle can end this soon after its stake");
     // A win paid before this result came is the battle's only one, whatever came after it.
     if (other.isPaidWin && *other.claim != claim.Mirrored())
-        return {false, "the other player's win of this battle was already paid"};
-    // A dropped player's word counts for nothing.
-    if (isReplayed || other.isDropped || (other.claim && *other.claim == claim.Mirrored())) {
+        return refuse("the other player's win of this battle was already paid");
+    // The other seat lost by its record, and a dropped player's word counts for nothing.
+    if (isReplayed || battle->breaker == 1 - seat || IsUncontested(*battle, seat)) {
         mine.isPaidWin = true;
-        return {true};
-    }
-    // One who left the room with no result that stands cannot dispute the battle's end.
-    const bool isOtherRefused = other.claim && other.isSettled && !other.isPaidWin;
-    if (!other.isSeated && (!other.claim || isOtherRefused)) {
-        mine.isPaidWin = true;
-        return {true};
+        Decision paid{.isPaid = true, .isSettled = true};
+        if (other.isDropped) {
+            paid.forfeited = other.player;
+        } else if (!other.claim) {
+            paid.alsoLost = other.player;
+        }
+        return paid;
     }
     if (!other.claim) {
-        return {false,
-                "the other player is still in this battle, and no replay confirmed this win"};
+        return refuse("the other player is still in this battle, and no replay confirmed this win");
     }
+    if (*other.claim == claim.Mirrored())
+        return refuse("both players' results agree, but no replay confirmed them");
     if (other.claim->IsWin())
-        return {false, "both players claimed this battle, and it could not be replayed"};
-    return {false, "the other player's result disagrees, and the battle could not be replayed"};
+        return refuse("both players claimed this battle, and it could not be replayed");
+    return refuse("the other player's result disagrees, and the battle could not be replayed");
 }
 
 std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
@@ -312,6 +387,17 @@ std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
                          battle->beganAt,
                          battle->calls,
                          battle->records};
+}
+
+BattleBook::Decision BattleBook::SettleAlone(const Battle& battle, Claim claim, bool isInTime) {
+    const JudgedOutcome& outcome = battle.outcome;
+    if (battle.verdict != Verdict::kKnown || !outcome.known)
+        return {false, "this battle against the built-in opponent could not be replayed"};
+    if (!outcome.isAsLogged || outcome.towersLost[0] != claim.lost ||
+        outcome.towersLost[1] != claim.destroyed)
+        return {false, "the replay of this battle ended otherwise"};
+    if (!isInTime) return {false, "no battle can end this soon after its stake"};
+    return {true};
 }
 
 }  // namespace zq::server

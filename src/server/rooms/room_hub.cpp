@@ -451,8 +451,13 @@ private:
         Room& room = *peer.room;
         Seat& seat = *peer.seat;
         ++seat.heard;
-        if (!room.isInBattle && room.seats.size() == 2 && name == kStartCall && target == "all")
+        if (!room.isInBattle && name == kStartCall) {
+            // The start call begins the battle, whatever its target, and so the seats' records
+            // reach both phones before it. Outside a room of two it starts nothing, and no phone
+            // hears it: a start call buffered for whoever enters would come before the records.
+            if (room.seats.size() != 2) return;
             BeginBattle(room);
+        }
         if (room.isInBattle) {
             if (const std::optional<float> clock = ReportedClock(name, args)) {
                 if (*clock != seat.clock) seat.clockMovedAt = now;

@@ -88,7 +88,8 @@ TEST(Tester, IsDisguisedToAnOrdinaryPlayerAndSeesBothPhonesEndAlike) {
     EXPECT_EQ(seen.level, 4);
     EXPECT_FALSE(ordinary.finger.Sees("TesterPanels/Towers"));
 
-    duel::ScriptedPlayer first(tester.app, 1), second(ordinary.app, 2);
+    // Players with which the ordinary one loses: the way home below is that of a loser's page.
+    duel::ScriptedPlayer first(tester.app, 3), second(ordinary.app, 4);
     while (!match::GameOverManager::instance()->IsGameOver()) {
         RunBoth(tester, ordinary, Time::kFixedSeconds);
         first.Act();

@@ -6,7 +6,10 @@
 #include "game/framework/date_time_util.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/fix_position_manager.h"
+#include "game/match/game_card.h"
+#include "game/match/game_card_manager.h"
 #include "game/match/game_manager.h"
+#include "game/match/input_check.h"
 #include "game/match/spend_card_energy_manager.h"
 #include "game/units/army/army_manager.h"
 #include "game/units/army/main_tower.h"
@@ -145,9 +148,13 @@ TEST_F(Simulation, AnOpponentsArmyStaysOutOfGuardedLanes) {
         Vector3 sent;
         float x;
     } cases[] = {
-        {"Sniper", {-0.6f, 0, 2}, 0}, {"Sniper", {-0.59f, 0, 2}, -0.59f},
-        {"Sniper", {-8, 0, 0}, -6},   {"Sniper", {-8, 0, -3}, -6},
-        {"Sniper", {-4, 0, -3}, -4},  {"Napalm", {-8, 0, 2}, -8},
+        {"Sniper", {-0.6f, 0, 2}, 0},
+        {"Sniper", {-0.59f, 0, 2}, -0.59f},
+        // The line between the lanes is guarded while either lane's tower stands.
+        {"Sniper", {-8, 0, 0}, 0},
+        {"Sniper", {-8, 0, -3}, -6},
+        {"Sniper", {-4, 0, -3}, -4},
+        {"Napalm", {-8, 0, 2}, -8},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(Game().GetFixArmyDeployPositionDepenceOnMainTower(each.card, each.sent).x, each.x)
@@ -181,12 +188,111 @@ TEST_F(Simulation, ARelayedInputOfThisPhonesSideIsCheckedAsTheOtherPhoneChecksIt
     units::ArmyBase& mine = *made.at(0).army;
     units::ArmyBase& theirs = battle->Place("Sniper", player2, {3, 0, 0});
     const Vector3 at = mine.GetRealPosition();
+    // As a replay measures the drift of the armies whose phones send their fixes.
+    Game().Inputs().NoteDrift(mine.Name(), {0.5f, 0, 1}, 0);
     const FixPositionData fixes[] = {{mine.Name(), {0.5f, 0, 1}, 1.5f},
                                      {theirs.Name(), {1, 0, 0}, 1.5f}};
     Game().FixRelayed(player1, fixes);
     battle->RunUntilClock(Decimal(152, 2));
     EXPECT_EQ(mine.GetRealPosition(), (at + Vector3{0.5f, 0, 1}));
     EXPECT_EQ(theirs.GetRealPosition(), (Vector3{3, 0, 0}));
+}
+
+TEST_F(Simulation, AnOpponentsCardFallsDueOnlyWithTheEnergyThatItsSideCanHaveHad) {
+    Begin();
+    battle->RunUntilClock(3);
+    // Sniper costs 4. Seven points when play starts pay for one card, and the leeway for a second.
+    const float playFrom = Game().firstInputTime.ToFloat();
+    const struct {
+        float sincePlay;
+        int aids;  ///< Given to the opponent before it.
+        bool isLetIn;
+    } cases[] = {
+        {1.6f, 0, true},
+        {1.7f, 0, true},
+        {1.8f, 0, false},
+        // A point each three seconds: three more, paid a second or more before.
+        {9.9f, 0, false},
+        {10.1f, 0, true},
+        // A power generator's points count too.
+        {10.2f, 0, false},
+        {10.3f, 4, true},
+    };
+    int letIn = 0;
+    for (const auto& each : cases) {
+        for (int aid = 0; aid < each.aids; ++aid) Game().Inputs().NoteAid(player2, 5);
+        const float due = playFrom + each.sincePlay;
+        Game().DelopyOpponentArmyFromServer({"Sniper", 1, {4, 0, 3}, due});
+        battle->RunUntilClock(Decimal(due) + Decimal(4, 2));
+        letIn += each.isLetIn;
+        EXPECT_EQ(
+            std::ranges::count(made, player2, [](const Made& m) { return m.army->playerSide; }),
+            letIn)
+            << "due " << each.sincePlay << " s after play began";
+    }
+    EXPECT_EQ(Warnings("energy at most"), std::ssize(cases) - letIn);
+}
+
+TEST_F(Simulation, AnOpponentsCardDueBeforeItsLastPromiseIsDropped) {
+    Begin();
+    battle->RunUntilClock(3);
+    Game().DelopyOpponentArmyFromServer({"Sniper", 1, {4, 0, 3}, 4.9f}, Decimal(5));
+    Game().DelopyOpponentArmyFromServer({"Tank", 1, {4, 0, -3}, 5.0f}, Decimal(5));
+    battle->RunUntilClock(6);
+
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].name, "Tank#1");
+    EXPECT_EQ(Warnings("before its sender's promise"), 1);
+}
+
+TEST_F(Simulation, WithTheSeatsRecordsBothHandsFollowOneShuffleAndTheRecordedLevels) {
+    data::BattleRecords records{.seed = 11};
+    for (const char* name :
+         {"Soldiers", "Grenadier", "Sergeant", "Captains", "KnifeMen", "Sniper", "Medic", "Tank"}) {
+        records.seats[0].deck.push_back({name, 2});
+        records.seats[1].deck.push_back({name, 3});
+    }
+    Begin({.prepare = [&] {
+        ApplicationModel& model = *ApplicationModel::instance();
+        model.battleRecords = records;
+        for (const data::RecordedCard& card : records.seats[0].deck) {
+            model.GetCardByName(card.name)->energyCosts = 1;
+        }
+    }});
+    battle->RunUntilClock(3);
+
+    const std::vector<data::RecordedCard> mine = DeckInPlayOrder(records, 0);
+    std::vector<std::string> hand;
+    std::vector<int> levels;
+    for (const Ref<GameCard>& slot : GameCardManager::instance()->Hand()) {
+        hand.push_back(slot->GetCard().name);
+        levels.push_back(slot->GetCard().level);
+    }
+    EXPECT_THAT(hand, ElementsAre(mine[0].name, mine[1].name, mine[2].name, mine[3].name));
+    EXPECT_THAT(levels, testing::Each(3));
+
+    const std::vector<data::RecordedCard> theirs = DeckInPlayOrder(records, 1);
+    ASSERT_NE(theirs, mine);
+    const struct {
+        std::string card;
+        int level;
+        std::string_view fault;
+    } cases[] = {
+        {theirs[0].name, 4, ""},
+        {theirs[1].name, 3, "its level is not the recorded one"},
+        {"Napalm", 1, "its card is not in its deck"},
+        {theirs[5].name, 4, "its card is not in its hand"},
+        // It came into the hand in place of the card played.
+        {theirs[4].name, 4, ""},
+    };
+    float due = 4;
+    for (const auto& each : cases) {
+        const std::size_t before = made.size();
+        Game().DelopyOpponentArmyFromServer({each.card, each.level, {4, 0, 3}, due});
+        battle->RunUntilClock(Decimal(due += 0.5f));
+        EXPECT_EQ(made.size() > before, each.fault.empty()) << each.card;
+        if (!each.fault.empty()) EXPECT_EQ(Warnings(each.fault), 1) << each.card;
+    }
 }
 
 TEST_F(Simulation, AnAbsurdDeployIsDroppedWithOneLine) {
@@ -207,21 +313,28 @@ TEST_F(Simulation, AnOpponentsFixMovesOnlyItsOwnMovingArmiesAndOnlyALittle) {
     units::ArmyBase& mine = battle->Place("Sniper", player1, {-3, 0, 0});
     units::ArmyBase& theirs = battle->Place("Sniper", player2, {3, 0, 0});
     units::ArmyBase& turret = battle->Place("Turret", player2, {3, 0, 4});
+    // What this phone measured of the opponent's army, as the opponent's phone did.
+    Game().Inputs().NoteDrift(theirs.Name(), {-0.25f, 0, 1.5f}, Decimal(4, 1));
     const FixPositionData fixes[] = {
-        {theirs.Name(), {0.25f, 0, -1.5f}, 0.5f}, {"Gone#99", {1, 0, 0}, 0.5f},
-        {mine.Name(), {1, 0, 0}, 0.5f},           {turret.Name(), {1, 0, 0}, 0.5f},
-        {theirs.Name(), {5.1f, 0, 0}, 0.5f},      {theirs.Name(), {0, 0, NAN}, 0.5f},
+        {theirs.Name(), {0.25f, 0, -1.5f}, 1.5f},
+        {"Gone#99", {1, 0, 0}, 1.5f},
+        {mine.Name(), {1, 0, 0}, 1.5f},
+        {turret.Name(), {1, 0, 0}, 1.5f},
+        {theirs.Name(), {5.1f, 0, 0}, 1.5f},
+        {theirs.Name(), {0, 0, NAN}, 1.5f},
         {theirs.Name(), {1, 0, 0}, 1e20f},
+        // Measured by nobody: once a fix is in, the next must be measured anew.
+        {theirs.Name(), {0.25f, 0, -1.5f}, 1.5f},
     };
     Game().FixRealPositionDataFromServer(fixes);
-    battle->RunUntilClock(Decimal(48, 2));
+    battle->RunUntilClock(Decimal(148, 2));
     EXPECT_EQ(theirs.GetRealPosition(), (Vector3{3, 0, 0}));
-    battle->RunUntilClock(Decimal(52, 2));
+    battle->RunUntilClock(Decimal(152, 2));
 
     EXPECT_EQ(theirs.GetRealPosition(), (Vector3{2.75f, 0, 1.5f}));
     EXPECT_EQ(mine.GetRealPosition(), (Vector3{-3, 0, 0}));
     EXPECT_EQ(turret.GetRealPosition(), (Vector3{3, 0, 4}));
-    EXPECT_EQ(Warnings("Dropped a position fix"), 5);
+    EXPECT_EQ(Warnings("Dropped a position fix"), 6);
 }
 
 TEST_F(Simulation, FixesLeaveInOrderInMessagesOfFive) {

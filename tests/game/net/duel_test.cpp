@@ -4,6 +4,8 @@
 
 #include "game/data/application_model.h"
 #include "game/match/army_time_manager.h"
+#include "game/match/game_card.h"
+#include "game/match/game_card_manager.h"
 #include "game/match/game_manager.h"
 #include "game/units/battlefield.h"
 #include "platform/headless/simulated_server.h"
@@ -145,8 +147,12 @@ TEST(Duel, ALineHeldFromTheStartStopsTheClockOneLeadAfterTheIntro) {
     duel.afterFrame = [&] {
         if (!hasPlayed && clock(player) >= Decimal(25, 1)) {
             hasPlayed = true;
+            // A card of its hand, as the other phone follows it.
             player.app.Run([&] {
-                match::GameManager::instance()->SendDeployArmyToOpponent(player.deck[0], 1,
+                match::GameCard& slot = *match::GameCardManager::instance()->Hand().front();
+                const data::Card card = slot.GetCard();
+                match::GameCardManager::instance()->RemoveCardFromPanel(slot);
+                match::GameManager::instance()->SendDeployArmyToOpponent(card.name, card.level,
                                                                          {-4, 0, 2});
             });
         }
@@ -178,10 +184,34 @@ TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
     }
 }
 
+TEST(LongDuel, AHouseAccountWhoseGeneralDrewItsLevelIsJudgedAsBothPhonesPlayedIt) {
+    for (std::uint64_t seed = 20; seed < 24; ++seed) {
+        Duel duel(test::GameContent(), seed);
+        duel.Phones().keepsRelayed = true;
+        Phone& phone = duel.Phones()[0];
+        phone.Ask(data::ApplicationModel::instance)->userInfo.isTester = true;
+        duel.Phones().StoreOnServer(0);
+        phone.Ask([&] {
+            data::ApplicationModel& model = *data::ApplicationModel::instance();
+            const auto range = data::ApplicationModel::TesterGeneralLevels(
+                model.GetCardByName(phone.general)->rarity);
+            model.ResetUsedGeneralLevelForTester(range.lowest + int(seed) % 2);
+            return 0;
+        });
+        const Outcome outcome = duel.Play();
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(outcome.difference, "");
+        const Judgement judgement = Replay(test::GameContent(), duel.Phones().Relayed(), {}, {}, {},
+                                           duel.Phones().Records());
+        EXPECT_TRUE(EndsAsPlayed(judgement, duel.Phones(), outcome.steps, false));
+    }
+}
+
 // A phone that answers but whose clock reports stop would hold the other still for good.
 TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         Duel duel(test::GameContent(), seed, {.mutesClock = true});
+        duel.Phones().keepsRelayed = true;
         const Outcome outcome = duel.Play();
         SCOPED_TRACE(seed);
         EXPECT_EQ(outcome.difference, "");
@@ -212,6 +242,32 @@ TEST(LongDuel, LostClockReportsNeverStopABattleForGood) {
         EXPECT_EQ(outcome.leaveStep, 0);
         EXPECT_THAT(outcome.results, testing::Each(testing::AnyOf("win", "loss", "draw")));
         EXPECT_LT(std::max(outcome.waited[0], outcome.waited[1]), 60);
+    }
+}
+
+// The honest phone refuses what the rebuilt one breaks, and the judge never sides with the cheat.
+TEST(LongDuel, APhoneRebuiltToBreakARuleIsRefusedAndTheJudgeSidesWithTheOther) {
+    for (const Cheat cheat : {Cheat::None, Cheat::Energy, Cheat::Level, Cheat::Card, Cheat::Hand,
+                              Cheat::Past, Cheat::Zone, Cheat::Fix}) {
+        SCOPED_TRACE(NameOf(cheat));
+        Duel duel(test::GameContent(), 40, {.cheat = cheat, .hasCheater = true});
+        duel.Phones().keepsRelayed = true;
+        const Outcome outcome = duel.Play();
+        ASSERT_TRUE(outcome.cheater);
+        const int honest = 1 - *outcome.cheater;
+        const auto refusals = std::ranges::count_if(outcome.firstWarnings, [&](const auto& line) {
+            return line.starts_with(fmt::format("{}: Dropped a", "ab"[honest])) ||
+                   line.starts_with(fmt::format("{}: Moved a deploy", "ab"[honest]));
+        });
+        EXPECT_EQ(refusals > 0, cheat != Cheat::None);
+        EXPECT_EQ(outcome.Agreed(), cheat == Cheat::None);
+
+        PhonePair& phones = duel.Phones();
+        const Judgement judgement =
+            Replay(test::GameContent(), phones.Relayed(), {}, {}, {}, phones.Records());
+        if (judgement.outcome || cheat == Cheat::None) {
+            EXPECT_TRUE(EndsAsPlayedOn(judgement, phones, honest, outcome.lastSteps[honest]));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/online/room_service.h"
 #include "engine/ui/image.h"
@@ -98,6 +100,50 @@ TEST(StartHandshake, BothPhonesPlayEachSeatAsTheBackEndRecordedIt) {
     EXPECT_EQ(seen.generalLevel, level + 1);
     EXPECT_EQ(phones[0].Ask([] { return ApplicationModel::instance()->GetUsedGeneral().level; }),
               level + 1);
+}
+
+TEST(StartHandshake, AHouseAccountsGeneralFightsAtTheLevelItDrewBeforeTheSearch) {
+    // The level that the phone drew, as a house account's does before each search: within the
+    // range of its general's rarity, beyond it, and the same draw by a player who is none.
+    const struct {
+        bool isTester;
+        bool isInRange;
+        bool isDrawnLevelPlayed;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& drawing : cases) {
+        // Named, since clang 14 lets no lambda capture a structured binding.
+        const bool isTester = drawing.isTester;
+        const bool isInRange = drawing.isInRange;
+        const bool isDrawnLevelPlayed = drawing.isDrawnLevelPlayed;
+        SCOPED_TRACE(fmt::format("tester {} in range {}", isTester, isInRange));
+        Phones phones;
+        const std::string general = phones[0].general;
+        const std::pair<int, int> levels = phones[0].Ask([&] {
+            ApplicationModel& model = *ApplicationModel::instance();
+            model.userInfo.isTester = isTester;
+            const data::Card& card = *model.GetCardByName(general);
+            const auto range = ApplicationModel::TesterGeneralLevels(card.rarity);
+            const int inRange = card.level == range.highest ? range.lowest : range.highest;
+            return std::pair(card.level, isInRange ? inRange : range.highest + 10);
+        });
+        const int stored = levels.first;
+        const int drawn = levels.second;
+        phones.StoreOnServer(0);
+        phones[0].Ask([&] {
+            ApplicationModel::instance()->ResetUsedGeneralLevelForTester(drawn);
+            return 0;
+        });
+        phones.EnterBattle();
+
+        const int played = (isDrawnLevelPlayed ? drawn : stored) + 1;
+        EXPECT_EQ(
+            phones[0].Ask([] { return ApplicationModel::instance()->GetUsedGeneral(); }).level,
+            played);
+        const data::OpponentData& seen =
+            phones[1].Ask(data::OpponentDataManager::instance)->GetOpponentData();
+        EXPECT_EQ(seen.generalName, general);
+        EXPECT_EQ(seen.generalLevel, played);
+    }
 }
 
 TEST(StartHandshake, EachPhoneGetsTheOthersProfileAndTheLowerArena) {
@@ -541,11 +587,18 @@ TEST(OpponentLeaves, EarlyTheBuiltInOneTakesOverAndLaterThePlayerIsTold) {
 }
 
 // The room drops an opponent whose connection has died once its patience runs out, and meanwhile
-// the battle stands still. So the takeover window counts the battle's own time, not the wait.
+// the battle stands still. So the takeover window counts the battle's own time, not the wait, up
+// to when the opponent was last heard from: the stayer runs on for its opponent's lead before it
+// waits, the more so on a slow link.
 TEST(OpponentLeaves, OneWhoseConnectionDiesEarlyIsReplacedByTheBuiltInOne) {
-    for (const int cut : {3000, 6000, 30'000}) {
-        SCOPED_TRACE(cut);
-        Phones phones({.cut = cut});
+    struct Case {
+        int cut;
+        int roundTrip;
+    };
+    for (const auto& [cut, roundTrip] : {Case{3000, 80}, Case{6000, 80}, Case{9500, 80},
+                                         Case{8000, 1500}, Case{10'500, 80}, Case{30'000, 80}}) {
+        SCOPED_TRACE(fmt::format("cut at {} ms, round trip {} ms", cut, roundTrip));
+        Phones phones({.roundTrip = roundTrip, .cut = cut});
         phones.EnterBattle();
         std::array<int, 2> takeovers{};
         for (int i = 0; i < 2; ++i) {

@@ -48,6 +48,7 @@ Played Play(std::uint64_t seed, const Conditions& conditions = {},
     if (prepare) prepare(phones[0]);
     if (prepare && !lies) phones.StoreOnServer(0);
     duel.keepsTraces = true;
+    phones.keepsRelayed = true;
     Played played{.outcome = duel.Play(), .relayed = phones.Relayed(), .records = phones.Records()};
     const std::string player = phones.Server().PlayerOf(2 * seed).userId;
     if (const std::optional<std::string> battle = phones.Server().Battles().BattleOf(player)) {
@@ -132,13 +133,16 @@ void ExpectReplayedAsPlayed(const Played& played, std::string_view what,
 constexpr int kStepsToTimeUp = 180 * 25;
 
 TEST(Judge, ReplaysABattleAsBothPhonesSawIt) {
-    const Played played = Play(9);
+    const Played played = Play(33);
     // What this battle is here for: it runs to time-up, and both phones fix positions.
     ASSERT_GT(played.outcome.steps, kStepsToTimeUp);
     ASSERT_GT(CountOf(played.relayed, 0, net::OpponentOpCode::FixPosition), 0);
     ASSERT_GT(CountOf(played.relayed, 1, net::OpponentOpCode::FixPosition), 0);
 
-    ExpectReplayedAsPlayed(played, "seed 9");
+    ExpectReplayedAsPlayed(played, "seed 33");
+    const server::JudgedOutcome judged = Judge(played);
+    EXPECT_GE(judged.lastedMs, 180'000) << "it lasted to time-up";
+    EXPECT_LE(judged.lastedMs, played.outcome.steps * 40) << "and no longer than its steps";
 }
 
 TEST(LongJudge, ReplaysBattlesPlayedOnAnyNetwork) {
@@ -214,8 +218,34 @@ std::vector<RelayedCall> With(std::vector<RelayedCall> calls, const RelayedCall&
     return calls;
 }
 
+/// The calls without those of `seat` from its first promise past `clock` on.
+std::vector<RelayedCall> PromisingUpTo(std::vector<RelayedCall> calls, int seat, float clock) {
+    const std::string promise = fmt::format("[{{\"i\":{}}}", int(net::OpponentOpCode::MatchClock));
+    bool isPast = false;
+    std::erase_if(calls, [&](const RelayedCall& call) {
+        if (call.seat == seat && !isPast && call.args.starts_with(promise)) {
+            const std::size_t at = call.args.find("\"f\":");
+            isPast = at != std::string::npos && std::stof(call.args.substr(at + 4)) > clock;
+        }
+        return call.seat == seat && isPast;
+    });
+    return calls;
+}
+
+/// A promise of `seat` that its inputs fall due at `clock` or later.
+RelayedCall Promise(int seat, float clock) {
+    return {seat, "ReceiveDataFromOpponent",
+            fmt::format(R"([{{"i":{}}},{{"m":{{"1":{{"f":{}}}}}}}])",
+                        int(net::OpponentOpCode::MatchClock), clock)};
+}
+
 TEST(Judge, TellsNothingOfCallsThatHoldNoWholeBattle) {
     const std::vector<RelayedCall>& calls = ShortBattle().relayed;
+    const std::optional<ReplayOutcome> whole = Replay(calls).outcome;
+    ASSERT_TRUE(whole);
+    const float end = whole->lasted.ToFloat();
+    std::vector<RelayedCall> promisedToTheEnd = PromisingUpTo(calls, 1, end);
+    promisedToTheEnd.push_back(Promise(1, end));
     const std::vector<RelayedCall> firstHalf(calls.begin(), calls.begin() + calls.size() / 2);
     const std::vector<RelayedCall> lastSecondOnly(calls.end() - 1, calls.end());
     const RelayedCall notJson{0, "ReceiveDataFromOpponent", "[{\"i\":202},"};
@@ -230,6 +260,8 @@ TEST(Judge, TellsNothingOfCallsThatHoldNoWholeBattle) {
         {"no profile of the second seat", Without(calls, 1, "ReceiveOpponentData")},
         {"arguments that are no JSON", With(calls, notJson)},
         {"a third seat", With(calls, nowhere)},
+        {"one seat's promises stop short of the end", PromisingUpTo(calls, 1, end - 1)},
+        {"one seat's promises stop at the end", promisedToTheEnd},
     };
     for (const auto& [what, log] : broken) {
         EXPECT_FALSE(Replay(log).outcome) << what;
@@ -255,6 +287,23 @@ TEST(Judge, PassesOverCallsThatNoPhoneCouldRead) {
     const Replayed replayed = Replay(calls);
     ASSERT_TRUE(replayed.outcome);
     EXPECT_EQ(EndOf(*replayed.outcome), ShortBattle().ends[0]);
+}
+
+TEST(Judge, NamesTheSeatThatSentMoreCardsThanTheLimitAsTheLoser) {
+    server::RelayedBattle battle;
+    for (const RelayedCall& call : ShortBattle().relayed) {
+        battle.calls.push_back({call.seat, call.name, call.args});
+    }
+    server::ReplayJudge judge({}, test::GameContent());
+    EXPECT_EQ(judge.Judge(battle).breaker, -1);
+    const server::RelayedCall junk{
+        1, "ReceiveDataFromOpponent",
+        fmt::format(R"([{{"i":{}}},{{"m":{{}}}}])", int(net::OpponentOpCode::DeployArmy))};
+    battle.calls.insert(battle.calls.begin() + std::ptrdiff_t(battle.calls.size() / 2),
+                        ReplayLimits{}.mostDeploys + 1, junk);
+    const server::JudgedOutcome judged = judge.Judge(battle);
+    EXPECT_FALSE(judged.known);
+    EXPECT_EQ(judged.breaker, 1);
 }
 
 TEST(Judge, GivesUpOnABattleBeyondItsLimits) {

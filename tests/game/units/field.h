@@ -33,7 +33,10 @@ public:
         return side == player1 || measuresOpponent;
     }
     void ScheduleFix(const std::string& armyName, Vector3 shift) override;
-    void AddEnergyPoint() override { ++energy; }
+    void AddEnergyPoint(units::PlayerSide side) override {
+        if (side == player1) ++energy;
+    }
+    void NoteDrift(const std::string& /*armyName*/, Vector3 /*shift*/) override {}
     bool ShowsRealPositions() const override { return showsRealPositions; }
     Event<>& OnFieldShown() override { return fieldShown; }
     Event<>& OnGameOver() override { return gameOver; }

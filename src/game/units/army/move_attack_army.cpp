@@ -134,11 +134,10 @@ void MoveAttackArmy::MoveRealPosition() {
 void MoveAttackArmy::CheckDiffWithRealPosition() {
     if (moveSpeed <= 0 || hasSendShiftRealPosition || !IsAlive()) return;
     Battlefield& field = Battlefield::Get();
-    if (!field.MeasuresDrift(playerSide)) return;
-
     const Vector3 drift = Position() - realPosition;
     const Vector3 shift{FixFor(drift.x), 0, FixFor(drift.z)};
     if (shift == Vector3{}) return;
+    if (!field.MeasuresDrift(playerSide)) return field.NoteDrift(Name(), shift);
     hasSendShiftRealPosition = true;
     field.ScheduleFix(Name(), shift);
 }

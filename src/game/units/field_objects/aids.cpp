@@ -70,8 +70,7 @@ private:
         WearOut(damageSelfPerSecond);
         if (!nextSpawnEnergyTime.TakeAndRepeat(spawnEnergyInterval)) return;
         SpawnPooled(energyEffect, GetCenterPosition());
-        // The opponent's energy is counted on the opponent's phone.
-        if (playerSide == PlayerSide::player1) Battlefield::Get().AddEnergyPoint();
+        Battlefield::Get().AddEnergyPoint(playerSide);
     }
 
     void Update(float seconds) override {

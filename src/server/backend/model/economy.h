@@ -96,6 +96,11 @@ struct Economy {
     /// side fell, and one at the end of the match time. Milliseconds.
     int64_t shortestBattleMs = 0;
     int64_t timeUpBattleMs = 0;
+    /// The soonest after its stake that a battle can end with these towers down. Milliseconds.
+    int64_t SoonestEnd(int destroyed, int lost) const {
+        // A battle ends before its time is up only when all three towers of one side are down.
+        return destroyed == 3 || lost == 3 ? shortestBattleMs : timeUpBattleMs;
+    }
     std::vector<std::string> wonBoxes;
 
     ByRarity<std::vector<LevelStep>> cardLevels;

@@ -22,9 +22,9 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SlotBox, kind, warZone, opensAt, isFirst)
 // The fields that no query looks at are kept as one JSON text. A new one needs a migration that
 // gives the stored players a value for it.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Player, accountName, isFirstLogin, progress, coins, gems, cards,
-                                   deck, stake, battle, stakedAt, boxesWon, slots, nextFreeBoxTime,
-                                   day, gemVideosWatched, dailyCardsBought, adSet, adCopiesTaken,
-                                   stages)
+                                   deck, stake, battle, stakedAt, isStakeSettled, boxesWon, slots,
+                                   nextFreeBoxTime, day, gemVideosWatched, dailyCardsBought, adSet,
+                                   adCopiesTaken, stages)
 
 namespace {
 
@@ -54,6 +54,9 @@ constexpr std::array kMigrations = {R"(
 )",
                                     R"(
     UPDATE players SET state = json_set(state, '$.battle', '', '$.stakedAt', 0);
+)",
+                                    R"(
+    UPDATE players SET state = json_set(state, '$.isStakeSettled', json('false'));
 )"};
 
 /// `medal_counts` holds how many players have each medal count, and how many are in each band of
@@ -251,6 +254,22 @@ public:
         Rerank(player);
         Run("UPDATE players SET level = ?, name = ?, state = ? WHERE key = ?", player.level,
             player.name, ToText(player), player.key);
+    }
+
+    std::optional<int64_t> FindPlayer(const std::string& userId) override {
+        Rows rows = Query("SELECT key FROM players WHERE user_id = ?", userId);
+        if (!rows->executeStep()) return std::nullopt;
+        return rows->getColumn(0).getInt64();
+    }
+
+    std::vector<int64_t> PlayersStakedIn(const std::string& battlePrefix) override {
+        Rows rows = Query(
+            "SELECT key FROM players WHERE json_extract(state, '$.stake') >= 0 "
+            "AND substr(json_extract(state, '$.battle'), 1, length(?1)) = ?1",
+            battlePrefix);
+        std::vector<int64_t> keys;
+        while (rows->executeStep()) keys.push_back(rows->getColumn(0).getInt64());
+        return keys;
     }
 
     std::optional<DeviceRecord> FindDevice(const std::string& idHash) override {

@@ -45,6 +45,10 @@ public:
     virtual void AddPlayer(Player& player) = 0;
     virtual Player LoadPlayer(int64_t key) = 0;
     virtual void SavePlayer(const Player& player) = 0;
+    /// The key of the player whom phones know by this id.
+    virtual std::optional<int64_t> FindPlayer(const std::string& userId) = 0;
+    /// The players whose stake is still open in a battle whose id starts with this text.
+    virtual std::vector<int64_t> PlayersStakedIn(const std::string& battlePrefix) = 0;
 
     virtual std::optional<DeviceRecord> FindDevice(const std::string& idHash) = 0;
     virtual std::optional<DeviceRecord> FindSession(const std::string& tokenHash) = 0;
