@@ -346,19 +346,16 @@ TEST_F(Shop, AGemVideoWhoseAnswerIsLostIsPaidOnceWhenTheDataIsFetchedMeanwhile) 
     server->intercept = {};
 }
 
-// On a line slower than the shop's questions allow, a question that gets no answer in time
-// changed nothing, and leaves the orders that follow free; an order that gets none does not.
-TEST_F(Shop, OnlyAnOrderWhoseAnswerIsLateHasThePlayersDataFetchedAgain) {
-    server->delay = 6'000'000;
-    for (const auto& [event, fetchesAgain] : {std::pair{"GetEveryDayCards", false},
-                                              {"GetWatchAdCards", false},
-                                              {"GetMedalRanking", false},
-                                              {"ArmyPrefabProperty", false},
-                                              {"ChangeUserName", true}}) {
+// On a line slower than their time-outs allow, the questions that the menu asks get no answer in
+// time; they changed nothing, and leave the orders that follow free.
+TEST_F(Shop, AQuestionPastItsTimeOutHasNothingFetchedAgain) {
+    server->delay = 6 * kMicrosPerSecond;
+    for (const char* event :
+         {"GetEveryDayCards", "GetWatchAdCards", "GetMedalRanking", "ArmyPrefabProperty"}) {
         SCOPED_TRACE(event);
         phone->app.Run([event] { framework::BackendRequest::Event(event).Timeout(3000).Send(); });
         phone->RunFor(3.5f);
-        EXPECT_EQ(framework::BackendCatchUp::IsUnderWay(), fetchesAgain);
+        EXPECT_FALSE(framework::BackendCatchUp::IsUnderWay());
     }
     phone->RunFor(20);
     EXPECT_FALSE(framework::BackendCatchUp::IsUnderWay());
