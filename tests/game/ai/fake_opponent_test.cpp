@@ -686,6 +686,13 @@ std::optional<net::ReplayOutcome> Replayed(const data::FakeBattleLog& log,
     return judgement.outcome;
 }
 
+/// A copy of `value` with `change` made to it.
+template <class T, class Change>
+T Changed(T value, const Change& change) {
+    change(value);
+    return value;
+}
+
 TEST(LongFakeOpponent, ItsBattleReplaysFromTheSeedAndThePlayersCardsAtEveryBandAndFrameRate) {
     const struct {
         int medals;
@@ -728,11 +735,7 @@ TEST(FakeOpponent, AReplayOfItsBattleRefutesALogWithOneCardChangedOrOfAnotherSee
     ASSERT_TRUE(replayed);
     ASSERT_TRUE(net::BattleReplay::EndsAsLogged(*replayed, honest));
 
-    const auto changed = [&](auto change) {
-        data::FakeBattleLog log = honest;
-        change(log);
-        return log;
-    };
+    const auto changed = [&](auto change) { return Changed(honest, change); };
     const struct {
         const char* what;
         data::FakeBattleLog log;
@@ -782,11 +785,7 @@ TEST(FakeOpponent, AReplayPlaysThePlayerByTheBackEndsRecordNotByTheLog) {
     EXPECT_TRUE(net::BattleReplay::EndsAsLogged(*replayed, log));
 
     // A phone rebuilt to play above its records logs its battle faithfully, and still loses it.
-    const auto changed = [&](auto change) {
-        data::SeatRecord record = honest;
-        change(record);
-        return record;
-    };
+    const auto changed = [&](auto change) { return Changed(honest, change); };
     const std::string first = log.cards[0].name;
     const auto ofFirst = [&](data::SeatRecord& record) {
         return std::ranges::find(record.deck, first, &data::RecordedCard::name);
