@@ -14,6 +14,7 @@
 #include "server/backend/backend_worker.h"
 #include "server/backend/model/store.h"
 #include "server/util/json.h"
+#include "server/util/secrets.h"
 
 namespace zq::server {
 namespace {
@@ -26,6 +27,28 @@ struct Phone {
     std::string token;
     std::string id;
     std::string battle;
+    int64_t seed = 0;
+};
+
+/// Answers every battle against the built-in opponent with `outcome`, and keeps what it was asked.
+class AloneJudge final : public BattleJudge {
+public:
+    explicit AloneJudge(JudgedOutcome outcome) : outcome(outcome) {}
+    JudgedOutcome Judge(const RelayedBattle& battle) override {
+        const std::lock_guard lock(mutex);
+        asked.push_back(battle);
+        return battle.isAlone ? outcome : JudgedOutcome{};
+    }
+    std::vector<RelayedBattle> Asked() {
+        const std::lock_guard lock(mutex);
+        return asked;
+    }
+
+    JudgedOutcome outcome;
+
+private:
+    std::mutex mutex;
+    std::vector<RelayedBattle> asked;
 };
 
 class BattleResults : public testing::Test {
@@ -44,7 +67,41 @@ protected:
         const Json parsed = Json::parse(answer.body);
         return parsed.contains("scriptData") ? parsed["scriptData"] : parsed;
     }
-    void Stake(Phone& player) { player.battle = Event(player, "BattleMedal")["battleId"]; }
+    void Stake(Phone& player) {
+        const Json answer = Event(player, "BattleMedal");
+        player.battle = answer["battleId"];
+        player.seed = answer["seed"];
+    }
+    Player Stored(const Phone& player) {
+        return store.LoadPlayer(store.FindSession(HashSecret(player.token))->player);
+    }
+    /// What an honest phone logs of its battle against the built-in opponent, as far as the
+    /// back-end reads it: the seed of the stake and the player as the back-end holds it.
+    Json AloneLog(const Phone& player) {
+        const Player stored = Stored(player);
+        return {{"seed", player.seed},
+                {"player",
+                 {{"name", stored.name},
+                  {"level", stored.level},
+                  {"medal", stored.medals + stored.stake},
+                  {"generalName", "Nelson"},
+                  {"generalLevel", stored.Card("Nelson").level + 1}}},
+                {"cards", Json::array()}};
+    }
+    /// A result of a battle against the built-in opponent as a phone sends it, with its log, once
+    /// the judge has replayed it, as the worker waits for it.
+    Json ReportAlone(const Phone& player, int destroyed, int lost, const Json& log) {
+        const std::string text = log.dump();
+        if (battles->Arrive(player.battle, player.id, {destroyed, lost}, text)) {
+            for (int wait = 0; wait < 5000 && !battles->IsSettleable(player.battle, player.id);
+                 ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        Json body = Claim(player, destroyed, lost);
+        body["battleLog"] = text;
+        return Event(player, destroyed >= lost ? "WinGame" : "LoseGame", body);
+    }
     static Json Claim(const Phone& player, int destroyed, int lost) {
         Json body = {{"destroyTowers", destroyed},
                      {"beDestroyedTowers", lost},
@@ -86,7 +143,9 @@ protected:
     std::atomic<int64_t> now = 1'900'000'000'000;
     std::shared_ptr<BattleBook> battles =
         std::make_shared<BattleBook>([this] { return now.load(); });
-    Backend backend{Economy::Load(), {}, OpenStoreInMemory(), [this] { return now.load(); }, 3};
+    std::unique_ptr<Store> ownStore = OpenStoreInMemory();
+    Store& store = *ownStore;
+    Backend backend{Economy::Load(), {}, std::move(ownStore), [this] { return now.load(); }, 3};
 
     void SetUp() override { backend.battles = battles; }
 };
@@ -128,12 +187,16 @@ TEST_F(BattleResults, AResultAloneIsPaidOnlyOnceTheShortestBattleCouldHaveEnded)
         {0, 3, 1 * kSecond, false},  {0, 3, 21 * kSecond, true},   {1, 2, 21 * kSecond, false},
         {3, 1, 19 * kSecond, false}, {2, 1, 169 * kSecond, false},
     };
+    const auto judge = std::make_shared<AloneJudge>(JudgedOutcome{.known = true});
+    battles->SetJudge(judge);
     Phone me = LogIn("me");
     for (const auto& row : cases) {
         Stake(me);
         EXPECT_THAT(std::string(me.battle), testing::StartsWith("a"));
         now += row.after;
-        const Json answer = Report(me, row.destroyed, row.lost);
+        // The replay confirms every claim, and lasts no time: only the shortest battle bounds it.
+        judge->outcome.towersLost = {row.lost, row.destroyed};
+        const Json answer = ReportAlone(me, row.destroyed, row.lost, AloneLog(me));
         EXPECT_EQ(answer.value("isSuccess", false), row.isPaid)
             << row.destroyed << "-" << row.lost << " after " << row.after << ": " << answer;
         if (!row.isPaid) {
@@ -167,7 +230,99 @@ TEST_F(BattleResults, AResultMustNameTheBattleOfItsStake) {
     without.erase("battleId");
     EXPECT_FALSE(Event(me, "WinGame", without).value("isSuccess", false));
     me.battle = staked;
-    EXPECT_TRUE(Report(me, 3, 0).value("isSuccess", false));
+    battles->SetJudge(
+        std::make_shared<AloneJudge>(JudgedOutcome{.known = true, .towersLost = {0, 3}}));
+    EXPECT_TRUE(ReportAlone(me, 3, 0, AloneLog(me)).value("isSuccess", false));
+}
+
+TEST_F(BattleResults, AWinAloneIsPaidOnlyOnAReplayOfItsLogThatEndsAsClaimedAndLastedNoLonger) {
+    const JudgedOutcome confirmed{.known = true, .towersLost = {0, 3}, .lastedMs = 95 * kSecond};
+    const auto with = [&](auto change) {
+        JudgedOutcome outcome = confirmed;
+        change(outcome);
+        return outcome;
+    };
+    const struct {
+        const char* what;
+        JudgedOutcome judged;
+        std::function<void(Json&)> forge;
+        int64_t after;
+        const char* refusal;  ///< Empty for a paid win.
+    } cases[] = {
+        {"an honest win", confirmed, {}, 100 * kSecond, ""},
+        {"a win sooner than its replay lasted", confirmed, {}, 60 * kSecond, "this soon"},
+        {"no log", confirmed, [](Json& log) { log = nullptr; }, 100 * kSecond, "what was played"},
+        {"a seed of its own", confirmed,
+         [](Json& log) { log["seed"] = log["seed"].get<int64_t>() + 1; }, 100 * kSecond,
+         "not of the player's battle"},
+        {"fewer medals, for a weaker opponent", confirmed,
+         [](Json& log) { log["player"]["medal"] = 0; }, 100 * kSecond,
+         "not of the player's battle"},
+        {"a higher level, for stronger towers", confirmed,
+         [](Json& log) { log["player"]["level"] = 13; }, 100 * kSecond,
+         "not of the player's battle"},
+        {"a general above its card's level", confirmed,
+         [](Json& log) { log["player"]["generalLevel"] = 9; }, 100 * kSecond,
+         "not of the player's battle"},
+        {"a log that no replay plays",
+         with([](auto& o) { o.known = false; }),
+         {},
+         100 * kSecond,
+         "could not be replayed"},
+        {"a replay that the player lost",
+         with([](auto& o) {
+             o.towersLost = {3, 0};
+         }),
+         {},
+         100 * kSecond,
+         "ended otherwise"},
+        {"a replay that ends with other healths",
+         with([](auto& o) { o.isAsLogged = false; }),
+         {},
+         100 * kSecond,
+         "ended otherwise"},
+    };
+    const auto judge = std::make_shared<AloneJudge>(confirmed);
+    battles->SetJudge(judge);
+    Phone me = LogIn("me");
+    for (const auto& [what, judged, forge, after, refusal] : cases) {
+        judge->outcome = judged;
+        Stake(me);
+        const int medals = Medals(me);
+        now += after;
+        Json log = AloneLog(me);
+        if (forge) forge(log);
+        Json answer;
+        if (log.is_null()) {
+            answer = Report(me, 3, 0);
+        } else {
+            answer = ReportAlone(me, 3, 0, log);
+        }
+        EXPECT_EQ(answer.value("isSuccess", false), std::string(refusal).empty()) << what << answer;
+        EXPECT_THAT(answer.value("failReason", ""), HasSubstr(refusal)) << what;
+        if (!std::string(refusal).empty()) {
+            EXPECT_EQ(Medals(me), medals) << what;
+        }
+    }
+    // The judge saw the log as the phone sent it.
+    ASSERT_FALSE(judge->Asked().empty());
+    EXPECT_TRUE(judge->Asked().front().isAlone);
+    EXPECT_TRUE(Json::parse(judge->Asked().front().log).contains("cards"));
+
+    // A start of the server between the stake and the result changes nothing.
+    judge->outcome = confirmed;
+    Stake(me);
+    now += 100 * kSecond;
+    battles = std::make_shared<BattleBook>([this] { return now.load(); });
+    battles->SetJudge(judge);
+    backend.battles = battles;
+    EXPECT_TRUE(ReportAlone(me, 3, 0, AloneLog(me)).value("isSuccess", false));
+
+    const int before = Medals(me);
+    Stake(me);
+    now += 30 * kSecond;
+    EXPECT_TRUE(Report(me, 0, 3).value("isSuccess", false)) << "a loss alone is paid as claimed";
+    EXPECT_LT(Medals(me), before);
 }
 
 /// Says what it was told that the battle ended as.

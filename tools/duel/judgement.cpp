@@ -40,10 +40,15 @@ SeatsEnd EndOf(const net::ReplayOutcome& outcome) {
 Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::RelayedCall> calls,
                  const data::PrefabPropertyData& balance, const net::ReplayLimits& limits,
                  std::function<void()> afterStep, std::optional<data::BattleRecords> records) {
+    net::BattleReplay replay(calls, std::move(records), limits);
+    return Replay(std::move(content), replay, balance, std::move(afterStep));
+}
+
+Judgement Replay(std::shared_ptr<const Content> content, net::BattleReplay& replay,
+                 const data::PrefabPropertyData& balance, std::function<void()> afterStep) {
     const auto began = std::chrono::steady_clock::now();
     const headless::HeadlessOptions options;
     App judge(std::move(content), headless::MakeHeadlessPlatform(options));
-    net::BattleReplay replay(calls, std::move(records), limits);
     replay.afterStep = std::move(afterStep);
     Judgement judgement;
     judgement.outcome =

@@ -33,6 +33,11 @@ Judgement Replay(std::shared_ptr<const Content> content, std::span<const net::Re
                  std::function<void()> afterStep = {},
                  std::optional<data::BattleRecords> records = {});
 
+/// Plays the battle that `replay` holds, as above.
+Judgement Replay(std::shared_ptr<const Content> content, net::BattleReplay& replay,
+                 const data::PrefabPropertyData& balance = {},
+                 std::function<void()> afterStep = {});
+
 /// Whether the judge ended the battle in the step in which both phones ended, as they did. Of a
 /// battle from which a player left, the other phone playing on alone, it must tell nothing.
 bool EndsAsPlayed(const Judgement& judgement, PhonePair& phones, int steps, bool isLeft);

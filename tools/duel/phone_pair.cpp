@@ -167,6 +167,7 @@ PhonePair::PhonePair(std::shared_ptr<const Content> content, std::uint64_t seed,
     server->SetRoundTrip(conditions.roundTrip, conditions.jitter);
     server->losesCallsInFlight = true;
     server->heard = [this, seed](std::uint64_t phone, const std::string& message) {
+        if (!keepsRelayed) return;
         const Json sent = Json::Parse(message).value_or(Json());
         if (sent["op"] != Json("call")) return;
         const int seat = int(phone - 2 * seed) == master ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,10 +109,19 @@ public:
     int CheaterIndex() const { return cheater; }
     /// From when on the connection of the phone that `Conditions::cut` cuts is gone, if it is.
     std::optional<Micros> CutAt() const { return cutAt; }
-    /// Every call that the room has relayed between them so far, in the room's order.
-    const std::vector<net::RelayedCall>& Relayed() const { return relayed; }
+    /// Every call that the room has relayed between them since `keepsRelayed` was set, in the
+    /// room's order.
+    /// Throws unless `keepsRelayed` is set, so that no judge is handed an empty battle.
+    const std::vector<net::RelayedCall>& Relayed() const {
+        if (!keepsRelayed) throw std::logic_error("the relayed calls are kept only when asked");
+        return relayed;
+    }
     /// The seats' records that the room handed out when the battle began, as a phone took them.
     const std::optional<data::BattleRecords>& Records() const { return records; }
+
+    /// Reading every message that the room hears costs about a tenth of a duel's time, so only a
+    /// duel that is judged keeps them.
+    bool keepsRelayed = false;
 
 private:
     Random random;

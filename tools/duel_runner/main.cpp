@@ -157,6 +157,7 @@ private:
         }
         Duel duel(content, seed, conditions);
         duel.keepsTraces = !options.traceFolder.empty();
+        duel.Phones().keepsRelayed = options.judges;
         Outcome outcome = duel.Play();
         for (int index = 0; duel.keepsTraces && index < 2; ++index) {
             const std::string path =

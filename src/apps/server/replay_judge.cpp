@@ -48,19 +48,31 @@ JudgedOutcome ReplayJudge::Judge(const RelayedBattle& battle) {
         if (!content) content = Content::Load(Content::GameFolders());
     });
 
-    std::vector<net::RelayedCall> calls;
-    calls.reserve(battle.calls.size());
-    for (const RelayedCall& call : battle.calls) calls.push_back({call.seat, call.name, call.args});
+    std::optional<net::BattleReplay> replay;
+    std::optional<data::FakeBattleLog> log;
+    if (battle.isAlone) {
+        log = data::FakeBattleLogFromText(battle.log);
+        if (!log) return {};
+        replay.emplace(*log);
+    } else {
+        std::vector<net::RelayedCall> calls;
+        calls.reserve(battle.calls.size());
+        for (const RelayedCall& call : battle.calls) {
+            calls.push_back({call.seat, call.name, call.args});
+        }
+        replay.emplace(calls, net::ReadRecords(battle.records));
+    }
 
     const headless::HeadlessOptions options;
     App phone(content, headless::MakeHeadlessPlatform(options));
-    net::BattleReplay replay(calls, net::ReadRecords(battle.records));
     const std::optional<net::ReplayOutcome> outcome =
-        replay.Play(phone, balance, [&time = *options.time](Micros span) { time.now += span; });
-    if (!outcome) return {.breaker = replay.Breaker()};
+        replay->Play(phone, balance, [&time = *options.time](Micros span) { time.now += span; });
+    if (!outcome) return {.breaker = replay->Breaker()};
+    constexpr int kMsPerSecond = 1000;
     return {.known = true,
             .towersLost = outcome->towersLost,
-            .lastedMs = (outcome->lasted * 1000).ToInt()};
+            .lastedMs = (outcome->lasted * kMsPerSecond).ToInt(),
+            .isAsLogged = !log || net::BattleReplay::EndsAsLogged(*outcome, *log)};
 }
 
 }  // namespace zq::server

@@ -84,12 +84,13 @@ int FirstUnguardedTower(const WarState& warState, std::array<int, 3> order) {
 }  // namespace
 
 DeployFakeArmyBase::DeployFakeArmyBase(FakeCardManager& fakeCardManager, const WarState& warState,
-                                       int medals)
-    : isBomberToDestroySniper(GetDevice<Random>().Range(0, 2) == 0),
+                                       int medals, Random& chance)
+    : isBomberToDestroySniper(chance.Range(0, 2) == 0),
       battleWarZone(data::ApplicationModel::Instance()->battleWarZone),
       fakeCardManager(fakeCardManager),
-      warState(warState) {
-    fakeCardManager.InitialCards(GetRandomCardNames(medals));
+      warState(warState),
+      chance(chance) {
+    fakeCardManager.InitialCards(GetRandomCardNames(medals, chance), medals, chance);
 }
 
 bool DeployFakeArmyBase::DeployArmy() {
@@ -124,9 +125,9 @@ bool DeployFakeArmyBase::DeployRobotEmok(const Hand& hand) {
 bool DeployFakeArmyBase::DeployCannonTurret(const Hand& hand) {
     const Card* card = GetCardFormList(hand, {"CannonTurret"});
     const WarState::Army target = warState.HightHPArmyInMyArea();
-    Random& random = GetDevice<Random>();
-    return card && target &&
-           DeployBy(card, target, {random.Range(1.5f, 2.5f), 0, random.Range(-1.0f, 1.0f)});
+    if (!card || !target) return false;
+    const float x = chance.Range(1.5f, 2.5f);
+    return DeployBy(card, target, {x, 0, chance.Range(-1.0f, 1.0f)});
 }
 
 bool DeployFakeArmyBase::DeploySniper(const Hand& hand) {
@@ -156,7 +157,7 @@ bool DeployFakeArmyBase::DeployParatroopers(const Hand& hand) {
 bool DeployFakeArmyBase::DeploySpawnArmy(const Hand& hand) {
     const Card* card =
         EitherOf(GetCardFormList(hand, {"SoldierCamp"}), GetCardFormList(hand, {"Helipad"}));
-    return DeployAroundOwnTower(card, warState.GetMainTowerNotBeDestroy(), -1, 3);
+    return DeployAroundOwnTower(card, warState.GetMainTowerNotBeDestroy(chance), -1, 3);
 }
 
 bool DeployFakeArmyBase::StrikeBeforeOwnTower(const Card* card, WarState::Army tower) {
@@ -174,9 +175,9 @@ bool DeployFakeArmyBase::DeployBy(const Card* card, WarState::Army target, Vecto
 bool DeployFakeArmyBase::DeployAroundOwnTower(const Card* card, WarState::Army tower,
                                               float nearestX, float furthestX) {
     if (!card || !tower) return false;
-    Random& random = GetDevice<Random>();
     const Vector3 centre = tower->Position();
-    const Vector3 offset{random.Range(nearestX, furthestX), 0, random.Range(-2.0f, 2.0f)};
+    const float x = chance.Range(nearestX, furthestX);
+    const Vector3 offset{x, 0, chance.Range(-2.0f, 2.0f)};
     DeployArmy(*card, FixWithSelfMainTowerDeployPosition(centre + offset, centre));
     return true;
 }
@@ -231,19 +232,19 @@ bool DeployFakeArmy1::DeployArmy() {
 bool DeployFakeArmy1::DeployAttackArmyOnOpponent(const Hand& hand) {
     const Card* card = GetCardNotAirSupportAndBomber(hand);
     if (!card) return false;
-    const int tower = FirstUnguardedTower(warState, WarState::LanesThenCentre());
+    const int tower = FirstUnguardedTower(warState, WarState::LanesThenCentre(chance));
     const bool aLaneHolds = warState.GetOpponentMainTower(0) || warState.GetOpponentMainTower(2);
     if (tower < 0 || (tower == match::GameManager::kCenterMainTowerIndex && aLaneHolds)) {
         return false;
     }
-    Random& random = GetDevice<Random>();
+    const int x = 5 + chance.Range(0, 5);
     return DeployBy(card, warState.GetOpponentMainTower(tower),
-                    {float(5 + random.Range(0, 5)), 0, float(random.Range(-2, 2))});
+                    {float(x), 0, float(chance.Range(-2, 2))});
 }
 
 bool DeployFakeArmy1::DeployAttackArmyBehindMainTower(const Hand& hand) {
     return DeployAroundOwnTower(GetCardNotAirSupportAndBomber(hand),
-                                warState.GetMainTowerNotBeDestroy(), -3, 3);
+                                warState.GetMainTowerNotBeDestroy(chance), -3, 3);
 }
 
 }  // namespace zq::ai

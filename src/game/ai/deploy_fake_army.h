@@ -7,6 +7,10 @@
 #include "game/ai/war_state.h"
 #include "game/data/card.h"
 
+namespace zq {
+class Random;
+}
+
 namespace zq::ai {
 
 class FakeCardManager;
@@ -16,8 +20,10 @@ class FakeCardManager;
 /// manager as a human opponent's would.
 class DeployFakeArmyBase {
 public:
-    /// Also builds the deck.
-    DeployFakeArmyBase(FakeCardManager& fakeCardManager, const WarState& warState, int medals);
+    /// Also builds the deck. Every choice that it makes is drawn from `chance`, so the same
+    /// stream and the same field give the same moves.
+    DeployFakeArmyBase(FakeCardManager& fakeCardManager, const WarState& warState, int medals,
+                       Random& chance);
     virtual ~DeployFakeArmyBase() = default;
 
     /// Plays at most one card. False when it could pay for one but no rule wanted it.
@@ -51,6 +57,7 @@ protected:
 
     FakeCardManager& fakeCardManager;
     const WarState& warState;
+    Random& chance;
 
 private:
     bool DeployBomberToDestroySniper(const Hand& hand);

@@ -22,7 +22,8 @@ void FakeCardManager::Describe(Fields<FakeCardManager>& fields) {
 
 void FakeCardManager::OnCreate() { fakeEnergyManager = GetComponent<FakeEnergyManager>(); }
 
-void FakeCardManager::InitialCards(const std::vector<std::string>& cardNames) {
+void FakeCardManager::InitialCards(const std::vector<std::string>& cardNames, int medals,
+                                   Random& chance) {
     const data::ApplicationModel& model = *data::ApplicationModel::Instance();
     // In debug mode no back-end has sent the player any cards.
     const std::vector<data::Card> known =
@@ -31,9 +32,9 @@ void FakeCardManager::InitialCards(const std::vector<std::string>& cardNames) {
     for (const std::string& name : cardNames) {
         const auto card = std::ranges::find(known, name, &data::Card::name);
         if (card == known.end()) continue;
-        cards.emplace_back(*card).level = data::GetAdjustedFakeCardLevel(*card, model.GetMedal());
+        cards.emplace_back(*card).level = data::GetAdjustedFakeCardLevel(*card, medals, chance);
     }
-    GetDevice<Random>().Shuffle(cards);
+    chance.Shuffle(cards);
 }
 
 void FakeCardManager::UpdateAllCardToLevelOne() {

@@ -6,6 +6,10 @@
 #include "engine/scene/component.h"
 #include "game/data/card.h"
 
+namespace zq {
+class Random;
+}
+
 namespace zq::ai {
 
 class FakeEnergyManager;
@@ -16,9 +20,9 @@ class FakeCardManager final : public Component {
 public:
     static void Describe(Fields<FakeCardManager>& fields);
 
-    /// Builds a shuffled deck at levels that suit the player's medals. A name that is not among
-    /// the player's cards is left out.
-    void InitialCards(const std::vector<std::string>& cardNames);
+    /// Builds a deck shuffled by `chance`, at levels that suit a player with `medals`, drawn from
+    /// it too. A name that is not among the player's cards is left out.
+    void InitialCards(const std::vector<std::string>& cardNames, int medals, Random& chance);
     void UpdateAllCardToLevelOne();
 
     /// The cards of the hand that the energy covers, in the hand's order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/register.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_timer.h"
 
@@ -23,10 +24,16 @@ void FakeEnergyManager::Start() {
                                                            &FakeEnergyManager::DoubleEnergyPoint);
 }
 
-Routine FakeEnergyManager::Refill() {
-    for (;;) {
-        co_await Seconds(energyPointWaitForSeconds);
+void FakeEnergyManager::OnStartGame() {
+    nextPointAt =
+        match::GameManager::instance()->TimeAfterStart() + Decimal(energyPointWaitForSeconds);
+    match::ArmyTimeManager::instance()->OnStepFinished.Subscribe(*this, &FakeEnergyManager::Refill);
+}
+
+void FakeEnergyManager::Refill() {
+    while (match::GameManager::instance()->TimeAfterStart() >= nextPointAt) {
         energyPoint = std::min(energyPoint + 1, maxEnergyPoint);
+        nextPointAt += Decimal(energyPointWaitForSeconds);
     }
 }
 

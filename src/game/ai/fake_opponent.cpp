@@ -6,6 +6,8 @@
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/data/guide_marks.h"
+#include "game/data/opponent_data_manager.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/net/conversation_manager.h"
@@ -71,23 +73,25 @@ void FakeOpponent::StartGame() {
     if (std::exchange(hasStarted, true)) return;
     // Its deck and energy are its own, not those of the player whose side it takes over.
     match::GameManager::instance()->Inputs().NewPlayer(units::PlayerSide::player2);
-    FakeCardManager& fakeCardManager = *GetComponent<FakeCardManager>();
     playerMedal = data::UserInfoData::medal();
-    deployFakeArmyBase =
-        std::make_unique<DeployFakeArmy1>(fakeCardManager, *GetComponent<WarState>(), playerMedal);
-
-    // A debug battle is nobody's first, and must not use up a real player's.
-    const bool isDebug = data::ApplicationModel::Instance()->isDebug;
-    if (isDebug || data::GamePreferences::GetGuideState(data::guide_marks::kFirstTimeBattle)) {
-        firstDeployArmyInterval = Between(1, 3);
-        SetupDeployArmyIntervalBaseOnPlayerMedal();
-    } else {
-        data::GamePreferences::SetGuideState(data::guide_marks::kFirstTimeBattle);
-        firstDeployArmyInterval = kFirstBattleHeadStart;
-        deployArmyInterval = kFirstBattleInterval;
-        fakeCardManager.UpdateAllCardToLevelOne();
+    data::ApplicationModel& model = *data::ApplicationModel::Instance();
+    // Without a back-end, or in a human's battle that it takes over, nobody replays its choices.
+    if (!model.battleSeed && (model.isDebug || !model.isFakeOpponent)) {
+        model.battleSeed = std::uint32_t(GetDevice<Random>().Next());
     }
-    StartRoutine(Play());
+    if (model.isFakeOpponent && !model.isReplay) {
+        model.fakeBattleLog = {.player = {.name = model.userInfo.name,
+                                          .level = model.userInfo.level,
+                                          .medal = playerMedal,
+                                          .generalName = model.GetUsedGeneral().name,
+                                          .generalLevel = model.GetUsedGeneral().level},
+                               .warZone = model.battleWarZone,
+                               .opponent = data::OpponentDataManager::instance()->GetOpponentData(),
+                               .isFirstBattle = !data::GamePreferences::GetGuideState(
+                                   data::guide_marks::kFirstTimeBattle)};
+    }
+    match::ArmyTimeManager::instance()->OnStepFinished.Subscribe(*this, &FakeOpponent::OnStep);
+    if (CanBegin()) Begin();
 
     Invoke(Between(5, 56), &FakeOpponent::ShowGameStartEmoji);
     match::GameOverManager& ending = *match::GameOverManager::instance();
@@ -95,19 +99,57 @@ void FakeOpponent::StartGame() {
     ending.OnPlayer2MainTower3Destroyed.Subscribe(*this, &FakeOpponent::OnMainTowerDestroyed);
 }
 
+bool FakeOpponent::CanBegin() const {
+    const data::ApplicationModel& model = *data::ApplicationModel::Instance();
+    // A replay begins where the phone began.
+    return model.battleSeed &&
+           (!model.isReplay || match::GameManager::instance()->TimeAfterStart() >=
+                                   Decimal(model.fakeBattleLog.opponentBegan));
+}
+
+void FakeOpponent::Begin() {
+    data::ApplicationModel& model = *data::ApplicationModel::Instance();
+    const Decimal now = match::GameManager::instance()->TimeAfterStart();
+    chance.emplace(*model.battleSeed);
+    if (!model.isReplay) {
+        model.fakeBattleLog.seed = *model.battleSeed;
+        model.fakeBattleLog.opponentBegan = now.ToFloat();
+    }
+    FakeCardManager& fakeCardManager = *GetComponent<FakeCardManager>();
+    deployFakeArmyBase = std::make_unique<DeployFakeArmy1>(
+        fakeCardManager, *GetComponent<WarState>(), playerMedal, *chance);
+
+    // A debug battle is nobody's first, and must not use up a real player's.
+    if (model.isDebug ||
+        data::GamePreferences::GetGuideState(data::guide_marks::kFirstTimeBattle)) {
+        firstDeployArmyInterval = chance->Range(1.0f, 3.0f);
+        SetupDeployArmyIntervalBaseOnPlayerMedal();
+    } else {
+        data::GamePreferences::SetGuideState(data::guide_marks::kFirstTimeBattle);
+        firstDeployArmyInterval = kFirstBattleHeadStart;
+        deployArmyInterval = kFirstBattleInterval;
+        fakeCardManager.UpdateAllCardToLevelOne();
+    }
+    nextDecisionAt = now + Decimal(firstDeployArmyInterval + chance->Range(1.0f, 3.0f));
+}
+
+// A decision that falls due inside a step is made after it, so up to a step later than the wait
+// alone would give; the next counts from when this one fell due.
+void FakeOpponent::OnStep() {
+    if (!chance) {
+        if (CanBegin()) Begin();
+        return;
+    }
+    if (isGameOver || match::GameManager::instance()->TimeAfterStart() < nextDecisionAt) return;
+    deployFakeArmyBase->DeployArmy();
+    nextDecisionAt += Decimal(deployArmyInterval);
+}
+
 void FakeOpponent::SetupDeployArmyIntervalBaseOnPlayerMedal() {
     deployArmyInterval = data::EnvConfigData::GetEnvConfig().fakeOpponentDeployInterval;
     if (playerMedal < kBeginnerMedals) deployArmyInterval += 1;
     for (const Pace& pace : kPaces) {
         if (playerMedal >= pace.fromMedals) deployArmyInterval = pace.seconds;
-    }
-}
-
-Routine FakeOpponent::Play() {
-    co_await Seconds(firstDeployArmyInterval + Between(1, 3));
-    while (!isGameOver) {
-        deployFakeArmyBase->DeployArmy();
-        co_await Seconds(deployArmyInterval);
     }
 }
 

@@ -55,8 +55,8 @@ bool IsStrong(Army army) { return army->currentHealth >= kStrongHealth; }
 
 REGISTER_COMPONENT(WarState)
 
-std::array<int, 3> WarState::LanesThenCentre() {
-    return GetDevice<Random>().Range(0, 2) != 0 ? std::array{0, 2, 1} : std::array{2, 0, 1};
+std::array<int, 3> WarState::LanesThenCentre(Random& chance) {
+    return chance.Range(0, 2) != 0 ? std::array{0, 2, 1} : std::array{2, 0, 1};
 }
 
 bool WarState::HasArmysAroundMainTower(int mainTowerIndex, int armyNumber, float minHealth,
@@ -80,8 +80,8 @@ Army WarState::AttackArmyAroundMainTower() const {
     });
 }
 
-Army WarState::GetMainTowerNotBeDestroy() const {
-    return FirstOwnTower(LanesThenCentre(), [](int, Army) { return true; });
+Army WarState::GetMainTowerNotBeDestroy(Random& chance) const {
+    return FirstOwnTower(LanesThenCentre(chance), [](int, Army) { return true; });
 }
 
 Army WarState::HightHPArmyInMyArea() const {

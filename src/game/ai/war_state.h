@@ -10,6 +10,10 @@ namespace zq::units {
 class ArmyBase;
 }
 
+namespace zq {
+class Random;
+}
+
 namespace zq::ai {
 
 /// The battlefield as the built-in opponent reads it. Here "opponent" is the human player, and the
@@ -19,8 +23,8 @@ class WarState final : public Component {
 public:
     using Army = const units::ArmyBase*;
 
-    /// The three tower indices, the lanes in a random order and the centre last.
-    static std::array<int, 3> LanesThenCentre();
+    /// The three tower indices, the lanes in an order drawn from `chance` and the centre last.
+    static std::array<int, 3> LanesThenCentre(Random& chance);
 
     /// Whether that many of the player's armies, with health in the band, are near the own tower.
     bool HasArmysAroundMainTower(int mainTowerIndex, int armyNumber, float minHealth,
@@ -33,7 +37,7 @@ public:
     /// The first own tower that one of the player's strong armies has almost reached.
     Army AttackArmyAroundMainTower() const;
     /// An own tower to deploy by: a lane's when there is one.
-    Army GetMainTowerNotBeDestroy() const;
+    Army GetMainTowerNotBeDestroy(Random& chance) const;
 
     /// The player's first strong army that has crossed the middle line.
     Army HightHPArmyInMyArea() const;

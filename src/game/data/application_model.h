@@ -6,6 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "game/data/battle_records.h"
+#include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 
 namespace zq::data {
@@ -98,6 +99,11 @@ public:
     int stake = 0;
     /// The back-end's name for that battle, which its result names.
     std::string battleId;
+    /// Handed out with the stake: the seed of the built-in opponent's choices. None until the
+    /// back-end has answered.
+    std::optional<std::uint32_t> battleSeed;
+    /// What a battle against the built-in opponent follows from, sent with its result.
+    FakeBattleLog fakeBattleLog;
     /// The seats of the room battle under way as the back-end recorded them, handed out by the
     /// room; none against the built-in opponent or without a server.
     std::optional<BattleRecords> battleRecords;
@@ -109,6 +115,11 @@ public:
     /// `framework::BackendCatchUp`.
     bool isCatchingUp = false;
     bool isCatchingUpAgain = false;
+    /// Counts the requests handed to the back-end service, in the order in which they reach it. A
+    /// fetch of the player's data holds what every request counted before it did.
+    std::uint64_t requestsSent = 0;
+    /// The count of the fetch under way.
+    std::uint64_t fetchSentAs = 0;
     /// Orders past their time-out whose answers are still to come; see `framework::BackendRequest`.
     int lateOrders = 0;
     /// Requests that go until answered, sent and not yet answered, late or not: the orders and the

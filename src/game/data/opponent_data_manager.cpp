@@ -17,7 +17,9 @@ constexpr int kMedalsForRareGenerals = 1200;
 struct LevelRange {
     int lowest, highest;
 
-    int Draw() const { return GetDevice<Random>().Range(lowest, highest + 1); }
+    int Draw(Random& chance = GetDevice<Random>()) const {
+        return chance.Range(lowest, highest + 1);
+    }
 };
 
 struct MedalBand {
@@ -120,7 +122,11 @@ void OpponentDataManager::GenerateOpponentDataForDebug() {
 }
 
 int GetAdjustedFakeCardLevel(const Card& card, int userMedal) {
-    return BandOf(userMedal).cardByRarity[int(card.rarity)].Draw();
+    return GetAdjustedFakeCardLevel(card, userMedal, GetDevice<Random>());
+}
+
+int GetAdjustedFakeCardLevel(const Card& card, int userMedal, Random& chance) {
+    return BandOf(userMedal).cardByRarity[int(card.rarity)].Draw(chance);
 }
 
 std::string NumberedPlayerName(std::string_view word) {

@@ -3,6 +3,10 @@
 #include "engine/scene/component.h"
 #include "game/data/records.h"
 
+namespace zq {
+class Random;
+}
+
 namespace zq::data {
 
 /// Holds the profile of the opponent, from before a battle until the next one is set up. For the
@@ -25,7 +29,9 @@ private:
 };
 
 /// A random level for a card of the built-in opponent, to suit a player with `userMedal` medals.
+/// Drawn from the phone's own chance, or from `chance`.
 int GetAdjustedFakeCardLevel(const Card& card, int userMedal);
+int GetAdjustedFakeCardLevel(const Card& card, int userMedal, Random& chance);
 
 /// `word`, a blank and four random digits from 1 to 9: the name of a player who never chose one.
 std::string NumberedPlayerName(std::string_view word);

@@ -58,6 +58,7 @@ void OnFetched(ApplicationModel& model, const online::BackendAnswer& answer) {
 // Sent past `BackendRequest`, whose own time-outs would start a catch-up of their own.
 void Fetch(ApplicationModel& model) {
     online::BackendCall call{.eventKey = "GetUserData"};
+    model.fetchSentAs = ++model.requestsSent;
     GetDevice<online::BackendService>().Send(
         std::move(call), WhileAlive(model, [&model](const online::BackendAnswer& answer) {
             OnFetched(model, answer);
@@ -66,11 +67,13 @@ void Fetch(ApplicationModel& model) {
 
 }  // namespace
 
-void BackendCatchUp::Start() {
+void BackendCatchUp::Start(std::optional<std::uint64_t> sentAs) {
     ApplicationModel* model = ApplicationModel::instance();
     if (!model) return;
     if (model->isCatchingUp) {
-        model->isCatchingUpAgain = true;
+        // Requests reach the back-end in order, so the answer on its way already holds what the
+        // request did; throwing it away would only wait for another.
+        if (!sentAs || *sentAs > model->fetchSentAs) model->isCatchingUpAgain = true;
         return;
     }
     Log::Info("A request's outcome is unknown, so the player's data is fetched again");

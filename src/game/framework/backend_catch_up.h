@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace zq::framework {
 
 /// After a request whose outcome the phone cannot know, the player model may differ from the
@@ -8,8 +11,10 @@ namespace zq::framework {
 /// that no tap is judged by what the phone wrongly believes.
 class BackendCatchUp {
 public:
-    /// Fetches the player's data, once more if a fetch is already under way.
-    static void Start();
+    /// Fetches the player's data, for what the request counted `sentAs` may have done
+    /// (`ApplicationModel::requestsSent`); by default, for all that has been sent. A fetch already
+    /// under way that was sent after that request is waited for; one sent before goes once more.
+    static void Start(std::optional<std::uint64_t> sentAs = std::nullopt);
     /// From an unknown outcome until the model is the back-end's again.
     static bool IsUnderWay();
 };

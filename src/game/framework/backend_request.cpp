@@ -1,6 +1,7 @@
 #include "game/framework/backend_request.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/log.h"
 #include "game/data/application_model.h"
@@ -16,10 +17,17 @@ constexpr std::string_view kSpendingEvents[] = {
     "UpgradeCard",     "UpgradeUser",         "BuyEveryDayCardWithGem", "BuyCoinUseGem",
 };
 
-bool Spends(const online::BackendCall& call) {
+/// The events that only read, whose loss leaves the player's data as it was.
+constexpr std::string_view kReadingEvents[] = {
+    "GetUserData", "ArmyPrefabProperty", "GetMedalRanking", "GetEveryDayCards", "GetWatchAdCards",
+};
+
+bool IsEventIn(const online::BackendCall& call, std::span<const std::string_view> events) {
     return call.kind == online::BackendCall::Kind::Event &&
-           std::ranges::find(kSpendingEvents, call.eventKey) != std::end(kSpendingEvents);
+           std::ranges::find(events, call.eventKey) != events.end();
 }
+
+bool Spends(const online::BackendCall& call) { return IsEventIn(call, kSpendingEvents); }
 
 }  // namespace
 
@@ -135,11 +143,15 @@ void BackendRequest::Dispatch(Callback done) const {
         awaitedIn = *model;
         ++model->awaitedAnswers;
     }
+    // A read that is lost changed nothing, and a fetch sent after this request holds what it did.
+    std::optional<std::uint64_t> sentAs;
+    if (!IsEventIn(call, kReadingEvents)) sentAs = model ? ++model->requestsSent : 0;
     GetDevice<online::BackendService>().Send(
-        std::move(sent), [done = std::move(done), lateIn, awaitedIn](const BackendAnswer& answer) {
+        std::move(sent),
+        [done = std::move(done), lateIn, awaitedIn, sentAs](const BackendAnswer& answer) {
             if (*lateIn) --(*lateIn)->lateOrders;
             if (awaitedIn) --awaitedIn->awaitedAnswers;
-            if (answer.isOutcomeUnknown) BackendCatchUp::Start();
+            if (answer.isOutcomeUnknown && sentAs) BackendCatchUp::Start(sentAs);
             done(answer);
         });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/random.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scene_loader.h"
@@ -83,10 +84,16 @@ void GameManager::TakeStake() {
     ApplicationModel& model = *ApplicationModel::instance();
     if (model.isDebug || model.isReplay) return;  // Nobody is logged in.
 
+    model.battleSeed.reset();
     framework::BackendRequest::Event("BattleMedal")
         .Send(model, [&model](const framework::BackendAnswer& answer) {
-            if (answer.HasErrors()) return Log::Warning("Error");
+            if (answer.HasErrors()) {
+                // No result of this battle will be paid, but the built-in opponent still plays.
+                if (!model.battleSeed) model.battleSeed = std::uint32_t(GetDevice<Random>().Next());
+                return Log::Warning("Error");
+            }
             model.battleId = answer.scriptData["battleId"].As<std::string>();
+            model.battleSeed = std::uint32_t(answer.scriptData["seed"].As<std::int64_t>());
             model.stake = std::min(kStake, model.GetMedal());
             model.ReduceMedal(model.stake);
         });
@@ -149,6 +156,15 @@ void GameManager::SendDeployArmyToOpponent(const std::string& cardName, int army
 
     if (OpponentLink* link = FindInstance<OpponentLink>()) {
         link->SendDeployArmy({cardName, armyLevel, deployPosition, time});
+    }
+    ApplicationModel& model = *ApplicationModel::instance();
+    if (model.isFakeOpponent && !model.isReplay) {
+        model.fakeBattleLog.cards.push_back({.name = cardName,
+                                             .level = armyLevel,
+                                             .x = deployPosition.x,
+                                             .y = deployPosition.y,
+                                             .z = deployPosition.z,
+                                             .timeAfterStart = time});
     }
     // Both phones make the due time from the very float that travels.
     deployInfos.push_back({.armyName = cardName,

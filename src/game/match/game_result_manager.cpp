@@ -11,6 +11,7 @@
 #include "game/data/treasure_box_manager.h"
 #include "game/framework/backend_request.h"
 #include "game/framework/loading_manager.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
 #include "game/match/profile_plate.h"
@@ -31,6 +32,24 @@ constexpr float kSurrenderAnimationSpeed = 100;
 constexpr float kSecondsPerStar = 1;
 constexpr float kSecondsUntilMainScene = 0.2f;
 
+}  // namespace
+
+data::FakeBattleLog GameResultManager::EndedFakeBattleLog() {
+    data::FakeBattleLog log = ApplicationModel::instance()->fakeBattleLog;
+    log.steps = ArmyTimeManager::instance()->StepCount();
+    const GameOverManager& referee = *GameOverManager::instance();
+    constexpr int kTowers = 3;
+    for (int tower = 0; tower < kTowers; ++tower) {
+        log.towerHealths[std::size_t(tower)] =
+            referee.GetMainTowerHP(units::PlayerSide::player1, tower);
+        log.towerHealths[std::size_t(kTowers + tower)] =
+            referee.GetMainTowerHP(units::PlayerSide::player2, tower);
+    }
+    return log;
+}
+
+namespace {
+
 BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
     BackendRequest request = BackendRequest::Event(isLoss ? "LoseGame" : "WinGame");
     request.Set("destroyTowers", towersDestroyed)
@@ -41,6 +60,8 @@ BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
     const std::string& battle = data::ApplicationModel::instance()->battleId;
     if (!battle.empty()) request.Set("battleId", battle);
     if (!isLoss) request.Timeout(kWinTimeoutMilliseconds);
+    if (ApplicationModel::instance()->isFakeOpponent)
+        request.Set("battleLog", ToText(GameResultManager::EndedFakeBattleLog()));
     // The back-end counts a result once however often it hears it, so the phone waits for the
     // answer past the time-out, and sends it again until it is answered: also when a phone that
     // played on alone through an outage ends its battle before it can reach the back-end.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/online/room_service.h"
+#include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 #include "game/framework/sound_manager.h"
 
@@ -30,6 +31,9 @@ public:
 
     /// A draw is reported as a win.
     void SendResultToServer(int towersLost, int towersDestroyed);
+    /// What the battle against the built-in opponent followed from, and how it ended, as its result
+    /// carries it for the back-end to replay.
+    static data::FakeBattleLog EndedFakeBattleLog();
     /// A loss of the stake, without any request. `why` the phone lost its seat in the room, if so,
     /// which the page then says.
     void SurrenderAGame(std::optional<online::SeatLoss> why = std::nullopt);

@@ -36,8 +36,10 @@ public:
     }
 
     bool MeasuresDrift(PlayerSide side) const override {
-        // A replay takes the fixes that the two phones measured from what they relayed.
-        if (ApplicationModel::instance()->isReplay) return false;
+        // A replay of a room battle takes the fixes that the two phones measured from what they
+        // relayed. One against the built-in opponent measures them as its phone did.
+        const ApplicationModel& model = *ApplicationModel::instance();
+        if (model.isReplay && !model.isFakeOpponent) return false;
         return side == PlayerSide::player1 || !HasOtherPhone();
     }
 

@@ -59,6 +59,7 @@ void SpawnCurrencyManager::Describe(Fields<SpawnCurrencyManager>& fields) {
     fields.Add("targets", &SpawnCurrencyManager::targets).Required();
     fields.Add("increaseAmountText", &SpawnCurrencyManager::increaseAmountText).Required();
     fields.Add("veil", &SpawnCurrencyManager::veil);
+    fields.Add("rays", &SpawnCurrencyManager::rays);
     fields.Add("maxObjNumber", &SpawnCurrencyManager::maxObjNumber);
     fields.Add("waitForSecond", &SpawnCurrencyManager::waitForSecond);
 }
@@ -119,6 +120,7 @@ Routine SpawnCurrencyManager::SpawnInTurn(std::array<int, kKinds> amounts) {
 Routine SpawnCurrencyManager::SpawnKind(Kind kind, int amount) {
     increaseAmountText->SetText(fmt::format("+{}", amount));
     increaseAmountText->Object().SetActive(true);
+    if (rays) rays->SetActive(true);
     Invoke(kSecondsOfAmountText, &SpawnCurrencyManager::HideIncreaseAmountText);
     co_await Seconds(kSecondsBeforeIcons);
 
@@ -132,6 +134,11 @@ Routine SpawnCurrencyManager::SpawnKind(Kind kind, int amount) {
                                                 [this, kind](int share) { Collect(kind, share); });
         co_await Seconds(waitForSecond);
     }
+}
+
+void SpawnCurrencyManager::HideIncreaseAmountText() {
+    increaseAmountText->Object().SetActive(false);
+    if (rays) rays->SetActive(false);
 }
 
 Vector3 SpawnCurrencyManager::GetUIWordPosition(const SceneObject& object) const {

@@ -49,7 +49,7 @@ public:
     void SpawnCoin(int amount);
     void SpawnGem(int amount);
     void SpawnUserUpgradeMedal(int amount);
-    void HideIncreaseAmountText() { increaseAmountText->Object().SetActive(false); }
+    void HideIncreaseAmountText();
     /// Adds to the bar at once all that is still to come, and ends the show.
     void Land();
     /// Whether some of a gain is still to reach the bar.
@@ -69,6 +69,7 @@ private:
     std::array<Ref<SceneObject>, kKinds> targets;
     Ref<ui::Label> increaseAmountText;
     Ref<ui::Popup> veil;
+    Ref<SceneObject> rays;  ///< Behind the amount, and shown with it.
     int maxObjNumber = 20;
     float waitForSecond = 0.02f;
     std::array<int, kKinds> owed{};  ///< Shown as coming, and not yet on the bar.

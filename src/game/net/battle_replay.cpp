@@ -9,6 +9,8 @@
 #include "game/data/application_model.h"
 #include "game/data/card_table.h"
 #include "game/data/game_preferences.h"
+#include "game/data/guide_marks.h"
+#include "game/data/opponent_data_manager.h"
 #include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
@@ -27,6 +29,9 @@ using units::PlayerSide;
 
 constexpr const char* kBattleScene = "PlayGame1";
 constexpr int kTowers = 3;
+constexpr int kArenas = 4;
+/// How long before its time a logged card of the player is handed over: less than any card's lead.
+const Decimal kCardNotice{1};
 
 PlayerSide SideOf(int seat) { return seat == 0 ? PlayerSide::player1 : PlayerSide::player2; }
 
@@ -103,6 +108,28 @@ BattleReplay::BattleReplay(std::span<const RelayedCall> calls,
     }
 }
 
+BattleReplay::BattleReplay(const data::FakeBattleLog& log, const ReplayLimits& limits)
+    : limits(limits), alone(log) {
+    const std::optional<Decimal> began = Decimal::TryFromFloat(log.opponentBegan);
+    if (!began || *began < 0 || *began > limits.longestBattle) {
+        isReadable = false;
+        return;
+    }
+    Seat& player = seats[0];
+    for (const data::PlayedCard& card : log.cards) {
+        const match::DeployArmyPayload deploy{
+            card.name, card.level, {card.x, card.y, card.z}, card.timeAfterStart};
+        const std::optional<Decimal> due = Decimal::TryFromFloat(card.timeAfterStart);
+        if (!due) {
+            isReadable = false;
+            return;
+        }
+        player.inputs.push_back({OpponentOpCode::DeployArmy, Encode(deploy), *due - kCardNotice});
+    }
+    player.deploys = int(log.cards.size());
+    if (player.deploys > limits.mostDeploys) isReadable = false;
+}
+
 void BattleReplay::Read(Seat& seat, const online::RemoteCall& call) {
     if (call.name == StartGamePhotonView::kProfileCall) {
         if (const auto* profile = call.Argument<online::Payload>(0)) {
@@ -135,7 +162,7 @@ std::optional<ReplayOutcome> BattleReplay::Play(App& app, const data::PrefabProp
                                                 const std::function<void(Micros)>& advance) {
     if (!isReadable) return {};
     bool isPrepared = false;
-    app.Run([&] { isPrepared = Prepare(balance); });
+    app.Run([&] { isPrepared = alone ? PrepareAlone(balance) : Prepare(balance); });
     if (!isPrepared) return {};
 
     // A frame that takes no time brings the scene in, and starts its clock without a step.
@@ -162,8 +189,9 @@ std::optional<ReplayOutcome> BattleReplay::Play(App& app, const data::PrefabProp
             return {};
         }
         if (match::GameOverManager::instance()->IsGameOver()) return Conclude();
-        // No end that comes after here can be told.
-        if (game->TimeAfterStart() >= std::min(seats[0].reported, seats[1].reported)) {
+        // No end that comes after here can be told. A logged battle has no promises: all of it
+        // came with its result.
+        if (!alone && game->TimeAfterStart() >= std::min(seats[0].reported, seats[1].reported)) {
             Log::Warning("The relayed calls stop before the replayed battle's end");
             return {};
         }
@@ -194,6 +222,30 @@ bool BattleReplay::Prepare(const data::PrefabPropertyData& balance) {
     return true;
 }
 
+bool BattleReplay::PrepareAlone(const data::PrefabPropertyData& balance) {
+    Instantiate(*GetContent().Find<Template>("Globals"));
+    BecomeThirdPhone();
+    ApplicationModel& model = *ApplicationModel::instance();
+    // Checked as a profile from another phone is.
+    const auto isSound = [&](const data::OpponentData& profile) {
+        return DecodeProfile(Encode(OpponentProfilePayload{profile, alone->warZone})).has_value();
+    };
+    if (!isSound(alone->player) || !isSound(alone->opponent) || alone->warZone > kArenas) {
+        Log::Warning("The logged battle has no sound profile");
+        return false;
+    }
+    BecomeMaster({alone->player, alone->warZone});
+    units::ApplyUnitBalance(balance);
+    model.isFakeOpponent = true;
+    model.battleWarZone = alone->warZone;
+    model.battleSeed = alone->seed;
+    model.fakeBattleLog = *alone;
+    data::OpponentDataManager::instance()->SetOpponentData(alone->opponent);
+    if (!alone->isFirstBattle) GamePreferences::SetGuideState(data::guide_marks::kFirstTimeBattle);
+    SceneLoader::Get().Load(kBattleScene);
+    return true;
+}
+
 void BattleReplay::Deliver(Decimal clock) {
     GameManager& game = *GameManager::instance();
     for (int index = 0; index < 2; ++index) {
@@ -217,7 +269,7 @@ void BattleReplay::Deliver(Decimal clock) {
 std::optional<ReplayOutcome> BattleReplay::Conclude() const {
     const Decimal end = GameManager::instance()->TimeAfterStart();
     for (const Seat& seat : seats) {
-        if (seat.reported <= end) {
+        if (!alone && seat.reported <= end) {
             Log::Warning("The relayed calls stop before the replayed battle's end");
             return {};
         }

@@ -12,6 +12,7 @@
 #include "engine/core/platform.h"
 #include "engine/online/remote_call.h"
 #include "game/data/battle_records.h"
+#include "game/data/fake_battle_log.h"
 #include "game/data/records.h"
 #include "game/match/opponent_link.h"
 #include "game/net/opponent_messages.h"
@@ -74,6 +75,10 @@ public:
     explicit BattleReplay(std::span<const RelayedCall> calls,
                           std::optional<data::BattleRecords> records = {},
                           const ReplayLimits& limits = {});
+    /// A battle against the built-in opponent, from what its phone logged. The replay is then that
+    /// phone: the opponent plays on it from the seed, and the player's cards come in as logged,
+    /// each a second before it falls due, checked as a relayed card is.
+    explicit BattleReplay(const data::FakeBattleLog& log, const ReplayLimits& limits = {});
 
     /// False when the calls lack a player's profile, hold text that no room relays, or more cards
     /// than the limits allow.
@@ -87,6 +92,12 @@ public:
     /// every input that it sent for that far come in. So the replay stops where a promise stops.
     std::optional<ReplayOutcome> Play(App& app, const data::PrefabPropertyData& balance,
                                       const std::function<void(Micros)>& advance);
+
+    /// Whether a replay of a logged battle ended as its phone saw it end: in the same step, with
+    /// every tower's health the same.
+    static bool EndsAsLogged(const ReplayOutcome& outcome, const data::FakeBattleLog& log) {
+        return outcome.steps == log.steps && outcome.towerHealths == log.towerHealths;
+    }
 
     /// Called after every simulation step, for whoever watches.
     std::function<void()> afterStep;
@@ -114,12 +125,15 @@ private:
     void Read(Seat& seat, const online::RemoteCall& call);
     /// False when a profile makes no sense after all.
     bool Prepare(const data::PrefabPropertyData& balance);
+    bool PrepareAlone(const data::PrefabPropertyData& balance);
     void Deliver(Decimal clock);
     std::optional<ReplayOutcome> Conclude() const;
 
     ReplayLimits limits;
     std::optional<data::BattleRecords> records;
     std::array<Seat, 2> seats;
+    /// Against the built-in opponent.
+    std::optional<data::FakeBattleLog> alone;
     bool isReadable = true;
     int breaker = -1;
 };

@@ -178,7 +178,7 @@ public:
                 owner.health == Health::Down ? Unreachable() : owner.Backend().Handle(login);
             const std::optional<Json> answer = Json::Parse(session.body);
             if (session.status != status::kOk || !answer) {
-                return line.ToPhone([&line, of] { line.CloseOnPhone(); }, of);
+                return line.ToPhone([&line] { line.CloseOnPhone(); }, of);
             }
             if (line.peer) owner.hub.Disconnect(*std::exchange(line.peer, std::nullopt));
             line.peerGeneration = of;

@@ -116,9 +116,12 @@ void BackendClient::NoteHealth(const server::Response& response) {
 
 void BackendClient::Post(std::uint64_t id, Pending& request) {
     request.wasPosted = true;
-    // A minimised game runs on, and what it earns meanwhile must not time out unsent.
+    // A minimised game runs on, and what it earns meanwhile must not time out unsent. An order is
+    // late after its own time, however slow the link, and says so; any other call is given up
+    // only once its answer is later than the link's round trip explains.
     if (request.call.timeoutMs > 0 && !request.isLate)
-        request.deadline = clock.Monotonic() + Micros{request.call.timeoutMs} * 1000;
+        request.deadline = clock.Monotonic() + Micros{request.call.timeoutMs} * 1000 +
+                           (request.call.isKeptUntilAnswered ? 0 : recentRoundTrip);
     Json& attributes = request.call.attributes;
     if (request.call.kind == Kind::DeviceLogin) {
         attributes.Set("deviceId", device.secret);
@@ -220,6 +223,9 @@ BackendAnswer BackendClient::Read(const server::Response& response, Micros poste
     isReachable = response.status != status::kUnreachable;
     if (!isReachable) return Lost(response.body);
 
+    // Rises at once with a slower answer and falls back by a quarter of the way with each faster.
+    const Micros roundTrip = clock.Monotonic() - postedAt;
+    recentRoundTrip = std::max(roundTrip, (3 * recentRoundTrip + roundTrip) / 4);
     const Json body = Json::Parse(response.body).value_or(Json());
     ReadClock(body, postedAt);
     if (body["errors"].IsObject()) return {.errors = body["errors"]};

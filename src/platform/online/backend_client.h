@@ -79,6 +79,9 @@ private:
     /// as often as not.
     std::string requestIdPrefix;
     std::optional<ClockReading> backendClock;
+    /// How long the slowest of the recent answers took to come, which a time-out waits on top of
+    /// its own: a link that is slow is not a back-end that is silent.
+    Micros recentRoundTrip = 0;
     Micros nextClockCheck = 0;  ///< Monotonic.
     bool isCheckingClock = false;
     bool isReachable = false;

@@ -219,8 +219,10 @@ std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {
         // A result that comes too soon is refused at once, and never reaches the judge.
         if (clock() - player.stakedAt < economy.SoonestEnd(int(*destroyed), int(*lost)))
             return std::nullopt;
+        const auto log = body->find("battleLog");
         const std::optional<int64_t> wait =
-            battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)});
+            battles->Arrive(battleId, player.userId, {int(*destroyed), int(*lost)},
+                            log != body->end() && log->is_string() ? log->get<std::string>() : "");
         if (!wait) return std::nullopt;
         return Wait{*wait, [book = battles, battleId, who = player.userId] {
                         return book->IsSettleable(battleId, who);

@@ -26,10 +26,8 @@ void async_teardown(beast::role_type, Wire& wire, Handler&& handler) {
 
 namespace {
 
-/// Counted on the process's running time, so that a process that stood still blames no peer for
-/// it. A ping goes out after half of either.
-constexpr auto kLongestSilence = MessageSocket::kLongestSilence;
-constexpr auto kPhoneLongestSilence = MessageSocket::kPhoneLongestSilence;
+/// Silence is counted on the process's running time, so that a process that stood still blames no
+/// peer for it. A ping goes out after half of `kLongestSilence` or `kPhoneLongestSilence`.
 constexpr std::chrono::milliseconds kWatchPeriod{500};
 constexpr std::size_t kMostUnsentBytes = 1024 * 1024;
 

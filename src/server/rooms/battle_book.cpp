@@ -87,7 +87,7 @@ std::string BattleBook::Begin(const std::array<std::string, 2>& players, std::st
 
 std::string BattleBook::BeginAlone() {
     const std::lock_guard lock(mutex);
-    return NewId('a');
+    return fmt::format("a{}.{}", clock(), ++lastNumber);
 }
 
 void BattleBook::Record(const std::string& id, int seat, const std::string& name,
@@ -154,8 +154,28 @@ std::optional<std::string> BattleBook::BattleOf(const std::string& player) const
 }
 
 std::optional<int64_t> BattleBook::Arrive(const std::string& id, const std::string& player,
-                                          Claim claim) {
+                                          Claim claim, const std::string& log) {
     const std::lock_guard lock(mutex);
+    if (id.starts_with('a')) {
+        Forget();
+        Battle& alone = battles[id];
+        if (!alone.isAlone) {
+            alone.isAlone = true;
+            alone.seats[0].player = player;
+            alone.seats[1].isSeated = false;
+            alone.beganAt = clock();
+            byAge.emplace_back(alone.beganAt, id);
+        }
+        Seat& mine = alone.seats[0];
+        if (mine.player != player || mine.claim) return std::nullopt;
+        mine.claim = claim;
+        mine.claimedAt = clock();
+        if (!claim.IsWin()) return std::nullopt;
+        alone.log = log;
+        AskJudge(id, alone);
+        if (IsSettleable(alone, 0)) return std::nullopt;
+        return kJudgeMs;
+    }
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
     if (seat < 0 || battle->seats[seat].claim) return std::nullopt;
@@ -184,6 +204,9 @@ bool BattleBook::IsSettleable(const std::string& id, const std::string& player) 
 bool BattleBook::IsSettleable(const Battle& battle, int seat) const {
     const Seat& mine = battle.seats[seat];
     if (!mine.claim || mine.isDropped || battle.breaker >= 0) return true;
+    if (battle.isAlone) {
+        return !mine.claim->IsWin() || battle.verdict != Verdict::kAsked || IsJudgeLate(battle);
+    }
     if (mine.claim->IsWin() && IsUncontested(battle, seat)) return true;
     return battle.verdict != Verdict::kAsked || IsJudgeLate(battle);
 }
@@ -228,7 +251,10 @@ std::optional<BattleBook::Turn> BattleBook::NextTurn(std::unique_lock<std::mutex
         if (toJudgeLater.empty()) {
             judgeWork.wait(lock);
         } else {
-            judgeWork.wait_until(lock, toJudgeLater.begin()->first);
+            // A copy: the wait reads its deadline again on waking, and meanwhile another thread
+            // may take the turn out of the list.
+            const auto due = toJudgeLater.begin()->first;
+            judgeWork.wait_until(lock, due);
         }
     }
     return std::nullopt;
@@ -247,7 +273,9 @@ void BattleBook::Judge() {
         RelayedBattle relayed{{battle->seats[0].player, battle->seats[1].player},
                               battle->beganAt,
                               battle->calls,
-                              battle->records};
+                              battle->records,
+                              battle->isAlone,
+                              battle->log};
         const std::shared_ptr<BattleJudge> asked = judge;
         lock.unlock();
         JudgedOutcome outcome;
@@ -264,7 +292,7 @@ void BattleBook::Judge() {
         const bool isDecided = outcome.known || outcome.breaker >= 0;
         // The other phone's calls may reach the battle's end a little later, and a claim that came
         // meanwhile waits for a replay of the longer log. Other replays go first.
-        if (!isDecided && isInTime) {
+        if (!isDecided && isInTime && !judged->isAlone) {
             toJudgeLater.emplace(std::chrono::steady_clock::now() + kJudgeRetry,
                                  Turn{turn->tries + 1, ++lastTurn, turn->battle});
             judgeWork.notify_one();
@@ -282,6 +310,8 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     const std::lock_guard lock(mutex);
     Battle* battle = Find(id);
     const int seat = battle ? SeatOf(*battle, player) : -1;
+    // A loss against the built-in opponent needs no record.
+    if (id.starts_with('a') && !claim.IsWin()) return {true};
     if (seat < 0) return {false, "the server saw no such battle of this player"};
     Seat& mine = battle->seats[seat];
     Seat& other = battle->seats[1 - seat];
@@ -299,6 +329,10 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     // Nor can a replay be trusted that ends later than the room's own clock or the stake allow.
     const bool isInTime = now - battle->beganAt >= replayed.lastedMs &&
                           now - stakedAt + kStakeLeadMs >= replayed.lastedMs;
+    if (battle->isAlone) {
+        battle->log = {};
+        return SettleAlone(*battle, claim, now - stakedAt + kStakeLeadMs >= replayed.lastedMs);
+    }
     const std::array<int, 2>& lost = replayed.towersLost;
     if (!claim.IsWin()) {
         Decision paid{true};
@@ -347,6 +381,17 @@ std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {
                          battle->beganAt,
                          battle->calls,
                          battle->records};
+}
+
+BattleBook::Decision BattleBook::SettleAlone(const Battle& battle, Claim claim, bool isInTime) {
+    const JudgedOutcome& outcome = battle.outcome;
+    if (battle.verdict != Verdict::kKnown || !outcome.known)
+        return {false, "this battle against the built-in opponent could not be replayed"};
+    if (!outcome.isAsLogged || outcome.towersLost[0] != claim.lost ||
+        outcome.towersLost[1] != claim.destroyed)
+        return {false, "the replay of this battle ended otherwise"};
+    if (!isInTime) return {false, "no battle can end this soon after its stake"};
+    return {true};
 }
 
 }  // namespace zq::server

@@ -30,6 +30,10 @@ namespace zq::server {
 /// A loss is paid as reported, and once the replay has found the battle's end, that end holds for
 /// both seats: a winner whose phone never reported is paid with the other's loss. A seat whose part
 /// of the record breaks a bound loses the battle by it.
+///
+/// A battle against the built-in opponent has one seat, its player's. Its win or draw is paid only
+/// when the judge's replay of what the player's phone logged ends as the claim and the log say, by
+/// the same bound of time as a room battle's; its loss is paid as claimed.
 class BattleBook {
 public:
     /// Unix milliseconds.
@@ -100,12 +104,14 @@ public:
     // What the back-end asks.
     /// The room battle in which the player sits now, if any.
     std::optional<std::string> BattleOf(const std::string& player) const;
-    /// A new battle of the player against the built-in opponent.
+    /// A new battle of the player against the built-in opponent. Its id is unique across restarts,
+    /// and the book keeps nothing of it until its result comes.
     std::string BeginAlone();
     /// Registers a claim when it arrives, and tells how long it should wait before it is settled:
-    /// none when it can be at once.
-    std::optional<int64_t> Arrive(const std::string& battle, const std::string& player,
-                                  Claim claim);
+    /// none when it can be at once. `log` is what the phone logged of a battle against the
+    /// built-in opponent.
+    std::optional<int64_t> Arrive(const std::string& battle, const std::string& player, Claim claim,
+                                  const std::string& log = "");
     /// Whether a claim that waits can be settled now.
     bool IsSettleable(const std::string& battle, const std::string& player) const;
     /// Decides whether a claim of a room battle is paid, and records that it was. A battle that the
@@ -142,6 +148,8 @@ private:
         Verdict verdict = Verdict::kNone;
         int64_t askedAt = 0;
         JudgedOutcome outcome;
+        /// Against the built-in opponent: what its phone logged.
+        std::string log;
     };
 
     /// A replay to run: the fewer replays its battle has had, the sooner.
@@ -163,6 +171,7 @@ private:
     /// the room with no result that stands.
     static bool IsUncontested(const Battle& battle, int seat);
     bool IsJudgeLate(const Battle& battle) const;
+    static Decision SettleAlone(const Battle& battle, Claim claim, bool isInTime);
     void AskJudge(const std::string& id, Battle& battle);
     void Judge();
     /// Under the lock: the next replay to run, waiting for one to be due. None when stopping.

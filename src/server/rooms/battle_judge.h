@@ -18,6 +18,7 @@ struct RelayedCall {
 };
 
 /// All that a room saw of one battle: who played it, when it began, and what they told each other.
+/// Or a battle against the built-in opponent, which no room saw: its player's phone logged it.
 struct RelayedBattle {
     /// The players' keys, the master's first.
     std::array<std::string, 2> players;
@@ -27,6 +28,10 @@ struct RelayedBattle {
     /// The arguments of the call by which the room handed both phones the seats' records when the
     /// battle began, as JSON text; empty when it handed out none.
     std::string records;
+    bool isAlone = false;
+    /// Against the built-in opponent: the JSON text that its phone sent with the result, from
+    /// which the battle follows. The player is seat 0. Empty for a room battle.
+    std::string log;
 };
 
 /// What a replay of a relayed battle ended as.
@@ -40,6 +45,8 @@ struct JudgedOutcome {
     /// The seat whose part of the record broke a bound of the replay, and so lost the battle by
     /// it; -1 for none. A record that no seat broke and that holds no whole battle is not known.
     int breaker = -1;
+    /// False when a logged battle's replay ended otherwise than its log says.
+    bool isAsLogged = true;
 };
 
 /// Answers "what did this relayed battle end as?" by playing it again, bounded in time and memory.

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <ranges>
+#include <algorithm>
 
 #include "engine/animation/animator.h"
 #include "engine/scene/register.h"
@@ -171,9 +171,9 @@ Juggling:
         const auto stepsOfFrame = [&](Micros frame) {
             const std::size_t lines = Diary::instance()->Peek().size();
             phone.RunFrame(frame);
-            return std::ranges::count_if(
-                Diary::instance()->Peek() | std::views::drop(lines),
-                [](const std::string& line) { return line.ends_with(" step"); });
+            const std::vector<std::string>& after = Diary::instance()->Peek();
+            return std::count_if(after.begin() + long(lines), after.end(),
+                                 [](const std::string& line) { return line.ends_with(" step"); });
         };
         // A slow frame right after the hold makes up at most a tenth of a second besides its own.
         EXPECT_LE(stepsOfFrame(kMicrosPerSecond),

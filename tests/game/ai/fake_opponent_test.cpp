@@ -13,12 +13,17 @@
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/localization_manager.h"
+#include "game/match/army_time_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/game_over_manager.h"
+#include "game/match/game_result_manager.h"
+#include "game/net/battle_replay.h"
 #include "game/net/photon_manager.h"
 #include "game/units/army/army_base.h"
 #include "game/units/army/army_container.h"
+#include "platform/headless/simulated_server.h"
 #include "tests/game/match/battle.h"
+#include "tools/duel/judgement.h"
 #include "tools/duel/phone_pair.h"
 
 namespace zq::ai {
@@ -65,7 +70,8 @@ struct Sandbox {
 
     TestApp phone;
     Battle battle;
-    DeployFakeArmy1 chain{Companion<FakeCardManager>(), Companion<WarState>(), 1000};
+    Random chance{7};
+    DeployFakeArmy1 chain{Companion<FakeCardManager>(), Companion<WarState>(), 1000, chance};
 };
 
 struct Crowd {
@@ -244,7 +250,7 @@ TEST(FakeOpponent, ItsReadingOfTheFieldDrawsItsLinesWhereTheRulesDo) {
     EXPECT_TRUE(box.battle.phone.RunUntil(
         [] { return !Companion<WarState>().GetOpponentMainTower(0); }, 4));
     EXPECT_TRUE(Companion<WarState>().HasArmyAroundOpponentMainTower(0));
-    EXPECT_EQ(Companion<WarState>().GetMainTowerNotBeDestroy(), nullptr);
+    EXPECT_EQ(Companion<WarState>().GetMainTowerNotBeDestroy(box.chance), nullptr);
 }
 
 TEST(FakeOpponent, ItPlaysOnlyFromItsHandAndWhatItCanPay) {
@@ -308,7 +314,8 @@ TEST(FakeOpponent, EveryBandHasEightRealCardsAndOnlyTheTrainerRepeatsOne) {
     Sandbox box;
     for (const int medals : {999, 1000, 1001, 1050, 1100, 1150, 1200, 1250, 1300, 5000}) {
         for (int draw = 0; draw < 20; ++draw) {
-            Companion<FakeCardManager>().InitialCards(GetRandomCardNames(medals));
+            Companion<FakeCardManager>().InitialCards(GetRandomCardNames(medals, box.chance),
+                                                      medals, box.chance);
             const Names deck = NamesOf(Companion<FakeCardManager>().cards);
             ASSERT_EQ(deck.size(), 8u) << medals;
             EXPECT_EQ(std::set(deck.begin(), deck.end()).size(), medals == 1000 ? 3u : 8u);
@@ -603,6 +610,15 @@ TEST(FakeOpponent, ItTakesOverInSilenceFromAHumanWhoLeavesEarly) {
     }
 }
 
+TEST(FakeOpponent, ItPlaysAlsoWhenTheBackEndDoesNotAnswerTheStake) {
+    FakeBattle match(1400, false);
+    headless::SimulatedServer::Of(match.phone.app.GetPlatform())
+        .SetHealth(headless::SimulatedServer::Health::Failing);
+    match.RunUntilStart();
+    EXPECT_TRUE(ApplicationModel::instance()->battleId.empty());
+    EXPECT_GT(match.TimeOfNextMove(), 0);
+}
+
 TEST(FakeOpponent, ItsDebugSceneIsNoBeginnersBattle) {
     TestApp phone;
     phone.LoadScene("FakeBattle");
@@ -636,6 +652,88 @@ TEST(FakeOpponent, APlayerWhoJustPlaysCardsBeatsTheTrainer) {
         }
 
         EXPECT_EQ(GameOverManager::instance()->GetGameWinner(), player1) << seed;
+    }
+}
+
+/// A player who drops a card of the hand now and then, anywhere on the own half, until the end.
+void PlayByWhim(FakeBattle& match, std::uint64_t seed) {
+    match.battle.RunUntilPlay();
+    for (Random whim(seed); !FakeBattle::IsOver(); match.phone.RunFor(whim.Range(0.5f, 6.0f))) {
+        match.battle.DragCard(whim.Range(0, 4),
+                              {whim.Range(-9.0f, -1.0f), 0, whim.Range(-5.0f, 5.0f)});
+    }
+}
+
+std::optional<net::ReplayOutcome> Replayed(const data::FakeBattleLog& log) {
+    net::BattleReplay replay(log);
+    const duel::Judgement judgement = duel::Replay(test::GameContent(), replay);
+    EXPECT_THAT(judgement.errors, testing::IsEmpty());
+    return judgement.outcome;
+}
+
+TEST(LongFakeOpponent, ItsBattleReplaysFromTheSeedAndThePlayersCardsAtEveryBandAndFrameRate) {
+    const struct {
+        int medals;
+        int fps;
+        bool isFirst = false;
+    } cases[] = {{1000, 30, true}, {900, 60},   {1060, 144}, {1110, 30},  {1160, 60},
+                 {1210, 144},      {1260, 30},  {1400, 60},  {1500, 144}, {1700, 30},
+                 {1800, 60},       {1900, 144}, {2300, 30},  {3000, 60},  {4000, 144}};
+    for (const auto& [medals, fps, isFirst] : cases) {
+        const auto seed = std::uint64_t(medals + fps);
+        FakeBattle match(medals, isFirst, seed);
+        match.phone.framePeriod = 1'000'000 / fps;
+        PlayByWhim(match, seed);
+        const data::FakeBattleLog log = match::GameResultManager::EndedFakeBattleLog();
+        ASSERT_FALSE(log.cards.empty()) << medals;
+        EXPECT_EQ(log.isFirstBattle, isFirst) << medals;
+
+        const std::optional<net::ReplayOutcome> replayed = Replayed(log);
+        ASSERT_TRUE(replayed) << medals;
+        EXPECT_TRUE(net::BattleReplay::EndsAsLogged(*replayed, log)) << medals;
+        EXPECT_EQ(replayed->steps, match::ArmyTimeManager::instance()->StepCount()) << medals;
+        EXPECT_EQ(replayed->towersLost[0], 3 - GameOverManager::instance()->GetPlayer1TowersNum())
+            << medals;
+        EXPECT_EQ(replayed->towersLost[1], 3 - GameOverManager::instance()->GetPlayer2TowersNum())
+            << medals;
+    }
+}
+
+TEST(FakeOpponent, AReplayOfItsBattleRefutesALogWithOneCardChangedOrOfAnotherSeed) {
+    FakeBattle match(1400, false, 5);
+    PlayByWhim(match, 5);
+    const data::FakeBattleLog honest = match::GameResultManager::EndedFakeBattleLog();
+    ASSERT_GE(honest.cards.size(), 2u);
+    const std::optional<net::ReplayOutcome> replayed = Replayed(honest);
+    ASSERT_TRUE(replayed);
+    ASSERT_TRUE(net::BattleReplay::EndsAsLogged(*replayed, honest));
+
+    const auto changed = [&](auto change) {
+        data::FakeBattleLog log = honest;
+        change(log);
+        return log;
+    };
+    const struct {
+        const char* what;
+        data::FakeBattleLog log;
+    } cases[] = {
+        {"another card", changed([](auto& log) {
+             log.cards[1].name = log.cards[1].name == "Tank" ? "Soldiers" : "Tank";
+         })},
+        {"a card five levels higher", changed([](auto& log) { log.cards[0].level += 5; })},
+        {"a card moved", changed([](auto& log) { log.cards[0].z += 2; })},
+        {"another seed", changed([](auto& log) { ++log.seed; })},
+        {"a stronger player", changed([](auto& log) { log.player.level += 3; })},
+    };
+    for (const auto& [what, log] : cases) {
+        const std::optional<net::ReplayOutcome> outcome = Replayed(log);
+        EXPECT_FALSE(outcome && net::BattleReplay::EndsAsLogged(*outcome, log)) << what;
+    }
+    // What no battle can follow from tells nothing.
+    for (const auto& broken : {changed([](auto& log) { log.opponentBegan = -1; }),
+                               changed([](auto& log) { log.player.generalName = "Nobody"; }),
+                               changed([](auto& log) { log.warZone = 9; })}) {
+        EXPECT_FALSE(Replayed(broken));
     }
 }
 

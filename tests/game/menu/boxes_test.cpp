@@ -196,9 +196,9 @@ TEST(Boxes, TimersGoByTheBackEndsClockHoweverWrongThePhonesIsOrIsSet) {
         TestApp phone(GameContent(), options);
         Driver player(phone);
         StartGame(phone);
-        const auto setClock = [&] {
+        const auto setClock = [later = minutesAheadLater] {
             static_cast<headless::SimulatedClock&>(GetDevice<Clock>())
-                .SetWallClockAhead(minutesAheadLater * 60 * kMicrosPerSecond);
+                .SetWallClockAhead(later * 60 * kMicrosPerSecond);
         };
         if (isBackendDown) {
             server->SetHealth(Health::Down);

@@ -53,13 +53,18 @@ TEST_F(MenuFrame, WinningsFlyInOneKindAfterTheOtherWithoutARequest) {
     phone.RunFor(1);
     EXPECT_EQ(player.FindAll("FlyingCoin").size(), 20u);
     EXPECT_TRUE(player.Sees("Gains/Veil"));
+    EXPECT_TRUE(player.Sees("Gains/Veil/Rays"));
 
     phone.RunFor(1.9f);
     EXPECT_EQ(player.TextOf("PlayerBar/Coins/Count"), "320");
     EXPECT_EQ(player.TextOf("PlayerBar/Gems/Count"), "10");
+    // The coins' amount is gone and the gems' is still to come: no rays behind nothing.
+    EXPECT_FALSE(player.Sees("GainText"));
+    EXPECT_FALSE(player.Sees("Gains/Veil/Rays"));
     phone.RunFor(1);
     EXPECT_EQ(player.FindAll("FlyingGem").size(), 5u);
     EXPECT_TRUE(player.Sees("Gains/Veil"));  // Also between the two kinds.
+    EXPECT_TRUE(player.Sees("Gains/Veil/Rays"));
     phone.RunFor(2);
     EXPECT_EQ(player.TextOf("PlayerBar/Gems/Count"), "15");
     EXPECT_FALSE(player.Sees("Gains/Veil"));

@@ -3,6 +3,7 @@
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/framework/backend_catch_up.h"
+#include "game/framework/backend_request.h"
 #include "game/services/purchaser.h"
 #include "platform/sandbox/sandbox_ads.h"
 #include "server/backend/model/receipts.h"
@@ -200,6 +201,36 @@ TEST_F(Shop, AGemPackBoughtWhileThePhoneCatchesUpWithTheBackEndIsKept) {
     EXPECT_FALSE(StoreHoldsAPurchase());
     EXPECT_EQ(UserInfoData::gem(), server->PlayerOf(1).gems);
     EXPECT_EQ(player->TextOf("PlayerBar/Gems/Count"), std::to_string(UserInfoData::gem()));
+    ExpectModelMatchesBackend(*phone);
+}
+
+// A fetch on its way already holds what the requests sent before it did, and a read that is lost
+// changed nothing: neither sends the fetch again.
+TEST_F(Shop, AFetchOnItsWayIsWaitedForAndALostReadStartsNone) {
+    server->delay = 2 * kMicrosPerSecond;
+    server->intercept = [](const server::Request& request) -> std::optional<server::Response> {
+        if (!request.path.ends_with("RecordCompletStage") &&
+            !request.path.ends_with("GetMedalRanking"))
+            return {};
+        return server::Response{server::status::kUnreachable, "the connection broke"};
+    };
+    const auto isCatchingUp = [&] {
+        bool is = false;
+        phone->app.Run([&] { is = framework::BackendCatchUp::IsUnderWay(); });
+        return is;
+    };
+    const int fetches = server->CountOf("GetUserData");
+    phone->app.Run([] { framework::BackendRequest::Event("GetMedalRanking").Send(); });
+    phone->RunFor(6);
+    EXPECT_FALSE(isCatchingUp());
+
+    phone->app.Run([] {
+        framework::BackendRequest::Event("RecordCompletStage").Set("stage", "shop").Send();
+        framework::BackendCatchUp::Start();
+    });
+    phone->RunFor(10);
+    EXPECT_EQ(server->CountOf("GetUserData"), fetches + 1);
+    EXPECT_FALSE(isCatchingUp());
     ExpectModelMatchesBackend(*phone);
 }
 

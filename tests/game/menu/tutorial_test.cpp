@@ -294,6 +294,50 @@ TEST(TutorialChain, EndsWhereItCannotGoOn) {
     }
 }
 
+// A round trip of four or eight seconds is slow, never a lock-out: each order goes once and waits.
+TEST(TutorialChain, GoesOnOverASlowLinkAndTheShopSellsOverItToo) {
+    for (const Micros delay : {2 * kMicrosPerSecond, 4 * kMicrosPerSecond}) {
+        SCOPED_TRACE(delay);
+        test::MenuApp game;
+        game.server->EditPlayer(1, [](server::Player& player) {
+            player.slots[0] = {.kind = "small_box", .isFirst = true};
+            player.gems = 1000;
+        });
+        GamePreferences::SetGuideState(data::guide_marks::kClickAttack);
+        game.server->delay = delay;
+        game.phone.LoadScene("AppLoading");
+        test::WaitForMenu(game.phone, 60);
+        Novice novice(game.phone, game.player);
+        // Between two guides the phone may wait for an answer.
+        EXPECT_TRUE(game.phone.RunUntil(
+            [&] {
+                novice.Follow();
+                return !novice.guidesSeen.empty() && novice.guidesSeen.back() == "ToHome";
+            },
+            120));
+
+        EXPECT_THAT(
+            novice.guidesSeen,
+            testing::ElementsAre("ToChest", "ToOpenNow", "ToCards", "ToCollection", "ToFirstCard",
+                                 "ToUpgrade", "ToLevel", "ToLevelUp", "ToClose", "ToHome"));
+        EXPECT_EQ(UserInfoData::level(), 2);
+        // The daily cards come however slowly, and one is bought.
+        game.player.Tap("TabBar/ShopButton");
+        game.player.Tap("DailyCards/Rare", 30);
+        game.player.Tap("BuyCardPage/Buy");
+        EXPECT_TRUE(game.phone.RunUntil(
+            [&] { return game.player.TextOf("BuyCardPage/AmountBar").starts_with("1/"); }, 30));
+        for (const char* event :
+             {"OpenTreasureBox", "UpgradeCard", "UpgradeUser", "BuyEveryDayCardWithGem"}) {
+            EXPECT_EQ(game.server->CountOf(event), 1) << event;
+        }
+        EXPECT_FALSE(game.player.Sees("ServerErrorPage"));
+        EXPECT_THAT(game.phone.TakeErrors(), testing::ElementsAre());
+        game.phone.RunFor(10);
+        test::ExpectModelMatchesBackend(game.phone);
+    }
+}
+
 TEST(TutorialChain, TurnsAwayOtherTapsButLetsThePopupBelowBeClosed) {
     test::MenuApp game;
     game.server->EditPlayer(1, [](server::Player& player) {

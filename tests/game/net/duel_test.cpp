@@ -187,6 +187,7 @@ TEST(LongDuel, PlayersOfDifferentLevelsAndTestersAgreeToo) {
 TEST(LongDuel, AHouseAccountWhoseGeneralDrewItsLevelIsJudgedAsBothPhonesPlayedIt) {
     for (std::uint64_t seed = 20; seed < 24; ++seed) {
         Duel duel(test::GameContent(), seed);
+        duel.Phones().keepsRelayed = true;
         Phone& phone = duel.Phones()[0];
         phone.Ask(data::ApplicationModel::instance)->userInfo.isTester = true;
         duel.Phones().StoreOnServer(0);
@@ -210,6 +211,7 @@ TEST(LongDuel, AHouseAccountWhoseGeneralDrewItsLevelIsJudgedAsBothPhonesPlayedIt
 TEST(LongDuel, ThePhoneWhoseClockStandsStillIsDroppedAndTheOtherPlaysOn) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         Duel duel(test::GameContent(), seed, {.mutesClock = true});
+        duel.Phones().keepsRelayed = true;
         const Outcome outcome = duel.Play();
         SCOPED_TRACE(seed);
         EXPECT_EQ(outcome.difference, "");
@@ -249,6 +251,7 @@ TEST(LongDuel, APhoneRebuiltToBreakARuleIsRefusedAndTheJudgeSidesWithTheOther) {
                               Cheat::Past, Cheat::Zone, Cheat::Fix}) {
         SCOPED_TRACE(NameOf(cheat));
         Duel duel(test::GameContent(), 40, {.cheat = cheat, .hasCheater = true});
+        duel.Phones().keepsRelayed = true;
         const Outcome outcome = duel.Play();
         ASSERT_TRUE(outcome.cheater);
         const int honest = 1 - *outcome.cheater;

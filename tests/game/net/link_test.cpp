@@ -110,11 +110,15 @@ TEST(StartHandshake, AHouseAccountsGeneralFightsAtTheLevelItDrewBeforeTheSearch)
         bool isInRange;
         bool isDrawnLevelPlayed;
     } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
-    for (const auto& [isTester, isInRange, isDrawnLevelPlayed] : cases) {
+    for (const auto& drawing : cases) {
+        // Named, since clang 14 lets no lambda capture a structured binding.
+        const bool isTester = drawing.isTester;
+        const bool isInRange = drawing.isInRange;
+        const bool isDrawnLevelPlayed = drawing.isDrawnLevelPlayed;
         SCOPED_TRACE(fmt::format("tester {} in range {}", isTester, isInRange));
         Phones phones;
         const std::string general = phones[0].general;
-        const auto [stored, drawn] = phones[0].Ask([&] {
+        const std::pair<int, int> levels = phones[0].Ask([&] {
             ApplicationModel& model = *ApplicationModel::instance();
             model.userInfo.isTester = isTester;
             const data::Card& card = *model.GetCardByName(general);
@@ -122,6 +126,8 @@ TEST(StartHandshake, AHouseAccountsGeneralFightsAtTheLevelItDrewBeforeTheSearch)
             const int inRange = card.level == range.highest ? range.lowest : range.highest;
             return std::pair(card.level, isInRange ? inRange : range.highest + 10);
         });
+        const int stored = levels.first;
+        const int drawn = levels.second;
         phones.StoreOnServer(0);
         phones[0].Ask([&] {
             ApplicationModel::instance()->ResetUsedGeneralLevelForTester(drawn);

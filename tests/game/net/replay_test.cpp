@@ -48,6 +48,7 @@ Played Play(std::uint64_t seed, const Conditions& conditions = {},
     if (prepare) prepare(phones[0]);
     if (prepare && !lies) phones.StoreOnServer(0);
     duel.keepsTraces = true;
+    phones.keepsRelayed = true;
     Played played{.outcome = duel.Play(), .relayed = phones.Relayed(), .records = phones.Records()};
     const std::string player = phones.Server().PlayerOf(2 * seed).userId;
     if (const std::optional<std::string> battle = phones.Server().Battles().BattleOf(player)) {

@@ -269,7 +269,11 @@ private:
         if (!page->ActiveInHierarchy()) HideThisGuide();
     }
 
-    void OnClickButtonClick() override { InvokeForwardButton(); }
+    // A page that waits for a late answer would let the player leave it, and the tutorial would
+    // go on without what it was to show; here the page stays until the answer is in.
+    void OnClickButtonClick() override {
+        if (!framework::BackendRequest::IsAnyOrderLate()) InvokeForwardButton();
+    }
 
     void Update(float seconds) override {
         if (!page->ActiveInHierarchy()) {

@@ -11,6 +11,17 @@ namespace {
 
 constexpr int kTowers = 3;
 
+/// The seed of the built-in opponent's choices in the player's battle under way: the same for the
+/// stake and for the result, and another for every stake.
+uint32_t BattleSeed(const Player& player) {
+    uint64_t hash = 0xcbf29ce484222325;
+    for (const char letter :
+         fmt::format("{}/{}/{}", player.userId, player.battle, player.stakedAt)) {
+        hash = (hash ^ uint8_t(letter)) * 0x100000001b3;
+    }
+    return uint32_t(Dice(hash).Next());
+}
+
 /// A stake that is still open belongs to a battle that was given up, and is lost. The new one
 /// belongs to the room battle in which the player sits, or else to a battle against the built-in
 /// opponent.
@@ -26,10 +37,38 @@ Response BattleMedal(Call& call) {
     } else {
         player.battle = call.battles->BeginAlone();
     }
-    return ScriptData({{"battleId", player.battle}});
+    return ScriptData({{"battleId", player.battle}, {"seed", BattleSeed(player)}});
 }
 
 bool IsRoomBattle(const std::string& battle) { return battle.starts_with('r'); }
+
+/// Refuses the log of a battle against the built-in opponent that names another player, or a seed
+/// that the back-end did not hand out: the opponent's deck, levels and pace follow from these.
+void CheckLogOfAlone(const Call& call) {
+    const Player& player = call.player;
+    const auto text = call.attributes.find("battleLog");
+    if (text == call.attributes.end())
+        throw Refusal{"a win against the built-in opponent must come with what was played"};
+    const Json log = Json::parse(text->get<std::string>(), nullptr, false);
+    const auto number = [](const Json& json, const char* key) -> std::optional<int64_t> {
+        const auto found = json.find(key);
+        if (found == json.end() || !found->is_number_integer()) return std::nullopt;
+        return found->get<int64_t>();
+    };
+    if (!log.is_object() || !log.contains("player") || !log["player"].is_object())
+        throw Refusal{"the log of this battle cannot be read"};
+    const Json& me = log["player"];
+    const auto generalName = me.find("generalName");
+    if (generalName == me.end() || !generalName->is_string())
+        throw Refusal{"the log of this battle cannot be read"};
+    // The general is one of the player's, and fights one level above its card.
+    const OwnedCard general = player.Card(generalName->get<std::string>());
+    if (number(log, "seed") != BattleSeed(player) ||
+        number(me, "medal") != player.medals + player.stake ||
+        number(me, "level") != player.level || general.level == 0 ||
+        number(me, "generalLevel") != general.level + 1)
+        throw Refusal{"the log of this battle is not of the player's battle under way"};
+}
 
 /// A player dropped from the battle lost it, and a start of the server hands no stake of it back.
 void Forfeit(const Call& call, const std::string& userId) {
@@ -53,7 +92,7 @@ std::optional<std::pair<std::string, BattleBook::Claim>> CheckBattle(Call& call)
     const BattleBook::Claim claim{call.Int("destroyTowers"), call.Int("beDestroyedTowers")};
     if (call.now - player.stakedAt < call.economy.SoonestEnd(claim.destroyed, claim.lost))
         throw Refusal{"no battle can end this soon after its stake"};
-    if (!IsRoomBattle(player.battle)) return std::nullopt;
+    if (!IsRoomBattle(player.battle) && claim.IsWin()) CheckLogOfAlone(call);
     BattleBook::Decision decision =
         call.battles->Settle(player.battle, player.userId, claim, player.stakedAt);
     if (!decision.isPaid) throw Refusal{decision.reason};
@@ -162,12 +201,14 @@ std::span<const Route> BattleRoutes() {
     constexpr Attribute kLost{"beDestroyedTowers", Attribute::kInt, 0, kTowers};
     constexpr Attribute kSeconds{"remainingSeconds", Attribute::kInt, 0, 600};
     constexpr Attribute kBattle{"battleId", Attribute::kText, 1, 64, true};
+    // What a phone logged of a battle against the built-in opponent: a card takes some 80 bytes.
+    constexpr Attribute kLog{"battleLog", Attribute::kText, 0, 16 * 1024, true};
     static const Route routes[] = {
         {EventPath("BattleMedal"), BattleMedal},
         {EventPath("WinGame"),
          WinGame,
-         {kDestroyed, kLost, kSeconds, {"warZone", Attribute::kInt, 1, 4}, kBattle}},
-        {EventPath("LoseGame"), LoseGame, {kDestroyed, kLost, kSeconds, kBattle}},
+         {kDestroyed, kLost, kSeconds, {"warZone", Attribute::kInt, 1, 4}, kBattle, kLog}},
+        {EventPath("LoseGame"), LoseGame, {kDestroyed, kLost, kSeconds, kBattle, kLog}},
         {EventPath("GetMedalRanking"), GetMedalRanking, {{"isLocal", Attribute::kInt, 0, 1}}},
     };
     return routes;
