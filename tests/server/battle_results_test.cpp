@@ -753,5 +753,56 @@ TEST_F(BattleResults, AStartHandsBackTheStakesOfRoomBattlesThatWereUnderWay) {
     EXPECT_EQ(backend.HandBackRoomStakes(), 0);
 }
 
+TEST_F(BattleResults, ARefusedWinLosesItsStakeAndAStartHandsNothingBack) {
+    const struct {
+        const char* what;
+        std::optional<JudgedOutcome> judged;
+        const char* refusal;
+    } cases[] = {
+        {"a win that the replay ended otherwise", kSeatOneWon, "ended otherwise"},
+        {"a win that agrees with the other's loss, unreplayed", std::nullopt, "agree"},
+    };
+    for (const auto& row : cases) {
+        battles->SetJudge(row.judged ? std::make_shared<FixedJudge>(*row.judged) : nullptr);
+        auto [a, b] = RoomBattle();
+        now += 200 * kSecond;
+        BackendWorker worker(backend);
+        std::future<Json> win = Send(worker, a, 3, 0);
+        std::future<Json> loss = Send(worker, b, 0, 3);
+        EXPECT_THAT(win.get().value("failReason", ""), HasSubstr(row.refusal)) << row.what;
+        loss.get();
+        const int refused = Medals(a);
+        EXPECT_EQ(backend.HandBackRoomStakes(), 0) << row.what;
+        EXPECT_EQ(Medals(a), refused) << row.what << ": the stake of a refused win is lost";
+        EXPECT_THAT(Report(a, 3, 0).value("failReason", ""), HasSubstr("no battle under way"))
+            << row.what;
+    }
+}
+
+TEST_F(BattleResults, AStartHandsBackNoStakeOfABattleWhoseWinWasPaid) {
+    const struct {
+        const char* what;
+        bool isLeft;
+    } cases[] = {
+        {"a win that the replay confirmed, its loser silent", false},
+        {"a win over a player who left the room", true},
+    };
+    for (const auto& row : cases) {
+        battles->SetJudge(std::make_shared<FixedJudge>(kSeatZeroWon));
+        auto [a, b] = RoomBattle();
+        if (row.isLeft) battles->Leave(b.battle, 1);
+        now += 200 * kSecond;
+        EXPECT_TRUE(Waited(a, 3, 0).value("isSuccess", false)) << row.what;
+        const int lost = Medals(b);
+        EXPECT_EQ(backend.HandBackRoomStakes(), 0) << row.what;
+        EXPECT_EQ(Medals(b), lost) << row.what;
+        // Its phone's report of the loss is still paid, as any loss is.
+        EXPECT_TRUE(Report(b, 0, 3).value("isSuccess", false)) << row.what;
+        if (row.isLeft) continue;
+        Stake(b);
+        EXPECT_EQ(backend.HandBackRoomStakes(), 1) << row.what << ": a new stake is open again";
+    }
+}
+
 }  // namespace
 }  // namespace zq::server

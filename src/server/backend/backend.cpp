@@ -184,14 +184,16 @@ void Backend::NoteSeats() {
 
 int Backend::HandBackRoomStakes() {
     Transaction transaction(*store);
-    const std::vector<int64_t> staked = store->PlayersStakedIn("r");
-    for (const int64_t key : staked) {
+    int handedBack = 0;
+    for (const int64_t key : store->PlayersStakedIn("r")) {
         Player player = store->LoadPlayer(key);
+        if (player.isStakeSettled) continue;
         player.AddMedals(std::exchange(player.stake, Player::kNoStake));
         store->SavePlayer(player);
+        ++handedBack;
     }
     transaction.Commit();
-    return int(staked.size());
+    return handedBack;
 }
 
 std::optional<Backend::Wait> Backend::WaitFor(const Request& request) {

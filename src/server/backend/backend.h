@@ -61,8 +61,9 @@ public:
     void EditPlayer(const std::string& deviceId, const std::function<void(Player&)>& edit);
 
     /// Hands back the stakes of the room battles that were under way when the server stopped: a
-    /// new book of battles knows none of them, and would pay neither of their results. Returns how
-    /// many it handed back.
+    /// new book of battles knows none of them, and would pay neither of their results. A battle
+    /// whose win was paid to the other player is over, and keeps its stake. Returns how many it
+    /// handed back.
     int HandBackRoomStakes();
 
     Economy economy;

@@ -318,6 +318,9 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     if (mine.isSettled) return {false, "this player's result of the battle was already settled"};
     if (!mine.claim) mine.claim = claim;
     mine.isSettled = true;
+    const auto refuse = [](const char* reason) {
+        return Decision{.reason = reason, .isSettled = true};
+    };
     // A win that waits for this result, which came without a wait of its own, need wait no more.
     if (wake) wake();
     const JudgedOutcome& replayed = battle->outcome;
@@ -335,7 +338,7 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
     }
     const std::array<int, 2>& lost = replayed.towersLost;
     if (!claim.IsWin()) {
-        Decision paid{true};
+        Decision paid{.isPaid = true, .isSettled = true};
         // The replay's end holds for both seats, so a winner whose phone fell silent is paid.
         const Claim othersEnd{lost[seat], lost[1 - seat]};
         if (isReplayed && isInTime && !other.claim && !other.isDropped && othersEnd.IsWin()) {
@@ -346,31 +349,34 @@ BattleBook::Decision BattleBook::Settle(const std::string& id, const std::string
         }
         return paid;
     }
-    if (mine.isDropped) return {false, "the room dropped this player from the battle"};
+    if (mine.isDropped) return refuse("the room dropped this player from the battle");
     if (battle->breaker == seat)
-        return {false, "this player sent more in the battle than the server allows"};
+        return refuse("this player sent more in the battle than the server allows");
     if (isReplayed && (lost[seat] != claim.lost || lost[1 - seat] != claim.destroyed))
-        return {false, "the replay of this battle ended otherwise"};
-    if (isReplayed && !isInTime) return {false, "no battle can end this soon after its stake"};
+        return refuse("the replay of this battle ended otherwise");
+    if (isReplayed && !isInTime) return refuse("no battle can end this soon after its stake");
     // A win paid before this result came is the battle's only one, whatever came after it.
     if (other.isPaidWin && *other.claim != claim.Mirrored())
-        return {false, "the other player's win of this battle was already paid"};
+        return refuse("the other player's win of this battle was already paid");
     // The other seat lost by its record, and a dropped player's word counts for nothing.
     if (isReplayed || battle->breaker == 1 - seat || IsUncontested(*battle, seat)) {
         mine.isPaidWin = true;
-        Decision paid{true};
-        if (other.isDropped) paid.forfeited = other.player;
+        Decision paid{.isPaid = true, .isSettled = true};
+        if (other.isDropped) {
+            paid.forfeited = other.player;
+        } else if (!other.claim) {
+            paid.alsoLost = other.player;
+        }
         return paid;
     }
     if (!other.claim) {
-        return {false,
-                "the other player is still in this battle, and no replay confirmed this win"};
+        return refuse("the other player is still in this battle, and no replay confirmed this win");
     }
     if (*other.claim == claim.Mirrored())
-        return {false, "both players' results agree, but no replay confirmed them"};
+        return refuse("both players' results agree, but no replay confirmed them");
     if (other.claim->IsWin())
-        return {false, "both players claimed this battle, and it could not be replayed"};
-    return {false, "the other player's result disagrees, and the battle could not be replayed"};
+        return refuse("both players claimed this battle, and it could not be replayed");
+    return refuse("the other player's result disagrees, and the battle could not be replayed");
 }
 
 std::optional<RelayedBattle> BattleBook::Relayed(const std::string& id) const {

@@ -58,6 +58,12 @@ public:
         /// The other player, when the room dropped them from the battle: their stake still open
         /// goes with this win.
         std::optional<std::string> forfeited;
+        /// A paid win's other player, not dropped, who had said nothing of the battle: it has
+        /// lost it.
+        std::optional<std::string> alsoLost;
+        /// Whether the book holds the claim as the player's result of the battle, paid or not: a
+        /// refused one has lost its stake, and is not the result of a battle still under way.
+        bool isSettled = false;
     };
 
     /// How long a claim waits for the judge, counted from the latest claim of its battle.

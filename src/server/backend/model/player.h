@@ -67,6 +67,9 @@ struct Player {
     /// The battle to which the stake belongs, and when it was taken (Unix milliseconds).
     std::string battle;
     int64_t stakedAt = 0;
+    /// Whether the other player's win of that battle was paid while this one had said nothing of
+    /// it: the battle has that end for both, and no start of the server hands the stake back.
+    bool isStakeSettled = false;
     int boxesWon = 0;
     std::array<SlotBox, 4> slots;
     int64_t nextFreeBoxTime = -1;

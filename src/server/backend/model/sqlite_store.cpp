@@ -22,9 +22,9 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SlotBox, kind, warZone, opensAt, isFirst)
 // The fields that no query looks at are kept as one JSON text. A new one needs a migration that
 // gives the stored players a value for it.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Player, accountName, isFirstLogin, progress, coins, gems, cards,
-                                   deck, stake, battle, stakedAt, boxesWon, slots, nextFreeBoxTime,
-                                   day, gemVideosWatched, dailyCardsBought, adSet, adCopiesTaken,
-                                   stages)
+                                   deck, stake, battle, stakedAt, isStakeSettled, boxesWon, slots,
+                                   nextFreeBoxTime, day, gemVideosWatched, dailyCardsBought, adSet,
+                                   adCopiesTaken, stages)
 
 namespace {
 
@@ -54,6 +54,9 @@ constexpr std::array kMigrations = {R"(
 )",
                                     R"(
     UPDATE players SET state = json_set(state, '$.battle', '', '$.stakedAt', 0);
+)",
+                                    R"(
+    UPDATE players SET state = json_set(state, '$.isStakeSettled', json('false'));
 )"};
 
 /// `medal_counts` holds how many players have each medal count, and how many are in each band of

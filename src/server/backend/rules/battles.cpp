@@ -30,6 +30,7 @@ Response BattleMedal(Call& call) {
     player.stake = std::min(call.economy.stake, player.medals);
     player.medals -= player.stake;
     player.stakedAt = call.now;
+    player.isStakeSettled = false;
     if (!call.battles) {
         player.battle = fmt::format("a{}", call.now);
     } else if (std::optional<std::string> seated = call.battles->BattleOf(player.userId)) {
@@ -70,21 +71,45 @@ void CheckLogOfAlone(const Call& call) {
         throw Refusal{"the log of this battle is not of the player's battle under way"};
 }
 
-/// A player dropped from the battle lost it, and a start of the server hands no stake of it back.
-void Forfeit(const Call& call, const std::string& userId) {
+/// The stored player of the call's battle whose stake is still open, if any.
+std::optional<Player> OtherSeat(const Call& call, const std::string& userId) {
     const std::optional<int64_t> key = call.store.FindPlayer(userId);
-    if (!key) return;
+    if (!key) return std::nullopt;
     Player player = call.store.LoadPlayer(*key);
-    if (player.stake == Player::kNoStake || player.battle != call.player.battle) return;
-    player.stake = Player::kNoStake;
-    call.store.SavePlayer(player);
+    if (player.stake == Player::kNoStake || player.battle != call.player.battle)
+        return std::nullopt;
+    return player;
 }
 
-/// Refuses a result that no battle the server saw can have ended with, and tells of the win that
-/// the server found for the other player, if any, to be paid with it. A game played alone has no
-/// book of battles, and its own phone's word is taken.
-std::optional<std::pair<std::string, BattleBook::Claim>> CheckBattle(Call& call) {
-    if (!call.battles) return std::nullopt;
+/// A player dropped from the battle lost it, and a start of the server hands no stake of it back.
+void Forfeit(const Call& call, const std::string& userId) {
+    std::optional<Player> player = OtherSeat(call, userId);
+    if (!player) return;
+    player->stake = Player::kNoStake;
+    call.store.SavePlayer(*player);
+}
+
+/// Marks the stake of the other player, whose phone has not reported yet, as the battle's loss.
+void SettleFoundLoss(const Call& call, const std::string& userId) {
+    std::optional<Player> player = OtherSeat(call, userId);
+    if (!player) return;
+    player->isStakeSettled = true;
+    call.store.SavePlayer(*player);
+}
+
+/// What the book of battles made of a result that it did not refuse at once.
+struct Checked {
+    /// Why a result that the book settled was refused, if it was.
+    const char* refusal = nullptr;
+    /// The win that the server found for the other player, to be paid with this result.
+    std::optional<std::pair<std::string, BattleBook::Claim>> alsoPaid;
+};
+
+/// Refuses a result that no battle the server saw can have ended with, and settles the other
+/// player's stake that a paid win ends. A game played alone has no book of battles, and its own
+/// phone's word is taken.
+Checked CheckBattle(Call& call) {
+    if (!call.battles) return {};
     const Player& player = call.player;
     const auto named = call.attributes.find("battleId");
     if (named == call.attributes.end() || *named != player.battle)
@@ -95,9 +120,18 @@ std::optional<std::pair<std::string, BattleBook::Claim>> CheckBattle(Call& call)
     if (!IsRoomBattle(player.battle) && claim.IsWin()) CheckLogOfAlone(call);
     BattleBook::Decision decision =
         call.battles->Settle(player.battle, player.userId, claim, player.stakedAt);
-    if (!decision.isPaid) throw Refusal{decision.reason};
+    if (!decision.isPaid && !decision.isSettled) throw Refusal{decision.reason};
+    if (!decision.isPaid) return {decision.reason};
     if (decision.forfeited) Forfeit(call, *decision.forfeited);
-    return std::move(decision.alsoPaid);
+    if (decision.alsoLost) SettleFoundLoss(call, *decision.alsoLost);
+    return {nullptr, std::move(decision.alsoPaid)};
+}
+
+/// The answer to a result that the book of battles settled and refused: its battle is over for the
+/// player, who lost the stake, so that no start of the server hands it back.
+Response SettledRefusal(Call& call, const char* reason) {
+    call.player.stake = Player::kNoStake;
+    return ScriptData({{"isSuccess", false}, {"failReason", reason}});
 }
 
 /// Hands the stake back and pays the prize to `call.player`. `sign` says whether its medals are
@@ -143,11 +177,10 @@ Json PayWin(Call& call) {
 
 /// Pays the other seat the win that the replay found, as if its phone had reported it.
 void PayFoundWin(const Call& call, const std::string& userId, BattleBook::Claim claim) {
-    const std::optional<int64_t> key = call.store.FindPlayer(userId);
-    if (!key) return;
+    std::optional<Player> player = OtherSeat(call, userId);
+    if (!player) return;
     Call won{call.economy, call.settings, call.store, call.dice, call.now};
-    won.player = call.store.LoadPlayer(*key);
-    if (won.player.stake == Player::kNoStake || won.player.battle != call.player.battle) return;
+    won.player = std::move(*player);
     won.attributes = {{"destroyTowers", claim.destroyed}, {"beDestroyedTowers", claim.lost}};
     PayWin(won);
     call.store.SavePlayer(won.player);
@@ -156,16 +189,18 @@ void PayFoundWin(const Call& call, const std::string& userId, BattleBook::Claim 
 Response WinGame(Call& call) {
     if (TowerLead(call) < 0) throw Invalid("destroyTowers");
     if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
-    CheckBattle(call);
+    if (const Checked checked = CheckBattle(call); checked.refusal)
+        return SettledRefusal(call, checked.refusal);
     return ScriptData(PayWin(call));
 }
 
 Response LoseGame(Call& call) {
     if (TowerLead(call) >= 0) throw Invalid("destroyTowers");
     if (call.player.stake == Player::kNoStake) throw Refusal{"no battle under way"};
-    const std::optional<std::pair<std::string, BattleBook::Claim>> found = CheckBattle(call);
+    const Checked checked = CheckBattle(call);
+    if (checked.refusal) return SettledRefusal(call, checked.refusal);
     Json paid = Pay(call, call.economy.loss, -1);
-    if (found) PayFoundWin(call, found->first, found->second);
+    if (checked.alsoPaid) PayFoundWin(call, checked.alsoPaid->first, checked.alsoPaid->second);
     return ScriptData(paid);
 }
 
