@@ -48,7 +48,7 @@ struct Settings {
     static Settings Load(const std::string& path);
 
     EnvConfig envConfig;
-    int minVersionCode = 11;
+    int minVersionCode = 12;
     std::string defaultCountry = "US";
     /// Player ids.
     std::set<std::string> testers;

@@ -34,7 +34,14 @@ constexpr float kBeforeTimeUp = 0.25f;
 void ScriptedPlayer::Act() {
     const App::Scope scope(app);
     const match::GameCardManager* cards = match::GameCardManager::instance();
-    if (!cards || cards->Hand().empty() || match::GameOverManager::instance()->IsGameOver()) return;
+    if (!cards || cards->Hand().empty()) return;
+    if (match::GameOverManager::instance()->IsGameOver()) {
+        // A player lifts the finger that dragged a card when the battle ended, or no tap reaches
+        // the result page.
+        if (step == Step::Drag || step == Step::Release) finger.Release();
+        step = Step::Choose;
+        return;
+    }
     if (isEager && IsMoment()) {
         if (step == Step::Choose || step == Step::Press) {
             if (Ref<match::GameCard> card = Affordable()) {

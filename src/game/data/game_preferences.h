@@ -18,7 +18,7 @@ public:
     using Text = std::string_view;
 
     /// The back-end turns away a client whose code is below its `minVersionCode`.
-    static constexpr int VERSION_CODE = 11;
+    static constexpr int VERSION_CODE = 12;
     static constexpr Text APP_NAME = "Zentor Quell";
     static constexpr int kDecks = 3;
     static constexpr int kArmySlots = 8;

@@ -76,7 +76,7 @@ void BackendCatchUp::Start(std::optional<std::uint64_t> sentAs) {
         if (!sentAs || *sentAs > model->fetchSentAs) model->isCatchingUpAgain = true;
         return;
     }
-    Log::Info("A request's outcome is unknown, so the player's data is fetched again");
+    Log::Info("The player's data may differ from the back-end's, so it is fetched again");
     model->isCatchingUp = true;
     Fetch(*model);
 }

@@ -9,6 +9,7 @@
 #include "game/data/application_model.h"
 #include "game/data/game_preferences.h"
 #include "game/data/treasure_box_manager.h"
+#include "game/framework/backend_catch_up.h"
 #include "game/framework/backend_request.h"
 #include "game/framework/loading_manager.h"
 #include "game/match/army_time_manager.h"
@@ -69,14 +70,18 @@ BackendRequest ResultRequest(bool isLoss, int towersLost, int towersDestroyed) {
     return request;
 }
 
-/// None when the back-end has not accepted the result.
+/// None when the back-end has refused the result; the reason goes to the log, not to the player.
 std::optional<data::WinGameResult> ReadAnswer(const BackendAnswer& answer, bool isLoss) {
     if (answer.HasErrors()) {
-        Log::Warning("Error");
+        Log::Warning("Error: {}", answer.errors.ToString());
         return {};
     }
     if (isLoss) Log::Info("LoseAGame:{}", answer.scriptData.ToString());
-    if (!answer.IsSuccess()) return {};
+    if (!answer.IsSuccess()) {
+        Log::Warning("The back-end refused the result: {}",
+                     answer.scriptData["failReason"].ToString());
+        return {};
+    }
     return answer.scriptData.As<data::WinGameResult>();
 }
 
@@ -117,6 +122,7 @@ void GameResultManager::Describe(Fields<GameResultManager>& fields) {
     fields.Add("coinText", &Self::coinText).Required();
     fields.Add("gemText", &Self::gemText).Required();
     fields.Add("lateNote", &Self::lateNote).Required();
+    fields.Add("refusedNote", &Self::refusedNote).Required();
     fields.Add("medalText", &Self::medalText).Required();
     fields.Add("treasureBoxGameObject", &Self::treasureBoxGameObject).Required();
     fields.Add("treasureBoxImage", &Self::treasureBoxImage).Required();
@@ -146,7 +152,10 @@ void GameResultManager::SendResultToServer(int towersLost, int towersDestroyed) 
         .Send(model, [page = Ref<GameResultManager>(this), isLoss](const BackendAnswer& answer) {
             const std::optional<data::WinGameResult> result = ReadAnswer(answer, isLoss);
             if (!result) {
-                if (page) page->GiveUpOnAnswer();
+                // The back-end may have handed the stake back, or paid this battle otherwise, so
+                // the model takes the back-end's numbers again.
+                framework::BackendCatchUp::Start();
+                if (page) page->ShowRefusal();
                 return;
             }
             ApplyToPlayer(*result, isLoss);
@@ -187,8 +196,9 @@ void GameResultManager::ShowResult(const data::WinGameResult& result) {
     ShowRewardsWhenReady();
 }
 
-void GameResultManager::GiveUpOnAnswer() {
+void GameResultManager::ShowRefusal() {
     isAnswerAwaited = false;
+    isRefused = true;
     ShowRewardsWhenReady();
 }
 
@@ -232,6 +242,7 @@ void GameResultManager::ShowReward() {
 void GameResultManager::ShowRewardsWhenReady() {
     rewardGo->SetActive(doesFinishConnectToServer && showRewardAnimation);
     lateNote->SetActive(isAnswerAwaited && showRewardAnimation);
+    refusedNote->SetActive(isRefused && showRewardAnimation);
 }
 
 void GameResultManager::LoadMainScene() {

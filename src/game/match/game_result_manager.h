@@ -24,7 +24,9 @@ class ProfilePlate;
 /// The result page. At game over it reports the towers to the back-end and applies the answer to
 /// the player model; then it counts the stars, shows the rewards and leads back to the main menu.
 /// The back-end pays a result however late its answer comes, so the page waits for it, saying that
-/// headquarters has not answered yet, and shows what was paid when it comes.
+/// headquarters has not answered yet, and shows what was paid when it comes. A result that the
+/// back-end refuses is said to be so, and the player's data is fetched again, so that the menu
+/// shows the back-end's numbers.
 class GameResultManager final : public Component {
 public:
     static void Describe(Fields<GameResultManager>& fields);
@@ -56,8 +58,8 @@ private:
     Routine CountStars();
     void ShowResult(const data::WinGameResult& result);
     void ShowTreasureBox(const std::optional<data::TreasureBox>& box);
-    /// The back-end has refused the result, or could not be asked.
-    void GiveUpOnAnswer();
+    /// The back-end has refused the result: the page says so in place of the rewards.
+    void ShowRefusal();
     void ShowRewardsWhenReady();
 
     Ref<animation::Animator> animator;
@@ -72,7 +74,8 @@ private:
     Ref<SceneObject> rewardGo;
     Ref<ui::Label> coinText;
     Ref<ui::Label> gemText;
-    Ref<SceneObject> lateNote;  ///< Says that the answer has yet to come.
+    Ref<SceneObject> lateNote;     ///< Says that the answer has yet to come.
+    Ref<SceneObject> refusedNote;  ///< Says that the back-end refused the result.
     Ref<ui::Label> medalText;
     Ref<SceneObject> treasureBoxGameObject;
     Ref<ui::Image> treasureBoxImage;
@@ -87,6 +90,7 @@ private:
     bool isLeft = false;
     bool doesFinishConnectToServer = false;
     bool isAnswerAwaited = false;
+    bool isRefused = false;
     bool showRewardAnimation = false;
     bool isLeaving = false;
 };

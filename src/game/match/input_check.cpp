@@ -92,7 +92,8 @@ void InputCheck::Begin(PlayerSide master, std::optional<data::BattleRecords> rec
     for (int index = 0; index < 2; ++index) {
         Seat& seat = seats[std::size_t(index)];
         seat = {};
-        if (!records || debug || records->seats[std::size_t(index)].deck.empty()) continue;
+        // A seat whose record holds no deck is dealt no card on its own phone, so it plays none.
+        if (!records || debug) continue;
         seat.isBound = true;
         seat.deck = records->seats[std::size_t(index)].deck;
         seat.hand = SeatHand(DeckInPlayOrder(*records, index));

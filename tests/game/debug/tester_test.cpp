@@ -88,8 +88,7 @@ TEST(Tester, IsDisguisedToAnOrdinaryPlayerAndSeesBothPhonesEndAlike) {
     EXPECT_EQ(seen.level, 4);
     EXPECT_FALSE(ordinary.finger.Sees("TesterPanels/Towers"));
 
-    // Players with which the ordinary one loses: the way home below is that of a loser's page.
-    duel::ScriptedPlayer first(tester.app, 3), second(ordinary.app, 4);
+    duel::ScriptedPlayer first(tester.app, 1), second(ordinary.app, 2);
     while (!match::GameOverManager::instance()->IsGameOver()) {
         RunBoth(tester, ordinary, Time::kFixedSeconds);
         first.Act();

@@ -271,10 +271,38 @@ TEST_F(Ending, AFailedResultChangesNothingAndStillLeadsHome) {
     battle.player.WaitForControl("ResultPage/Ok", 15);
 
     EXPECT_FALSE(battle.player.Sees("Rewards"));
+    EXPECT_TRUE(battle.player.Sees("ResultPage/Refused"));
     EXPECT_EQ(UserInfoData::medal(), 970);
     EXPECT_EQ(ApplicationModel::instance()->rewardCoin, 0);
     battle.player.Tap("ResultPage/Ok");
     EXPECT_TRUE(phone.RunUntil([&] { return phone.app.Scenes().ActiveName() == "Main"; }, 1));
+}
+
+// A start of the server hands back the stake of a battle that its new book cannot pay, and refuses
+// the result. The page says so, and the phone takes the back-end's numbers, on the page and at
+// home.
+TEST_F(Ending, ARefusedResultSaysSoAndThePhoneShowsTheBackEndsMedals) {
+    phone.RunFor(0.5f);
+    ASSERT_EQ(UserInfoData::medal(), 970);
+    server.EditPlayer(1, [](server::Player& player) {
+        player.AddMedals(std::exchange(player.stake, server::Player::kNoStake));
+    });
+    battle.Fell(player2, 1);
+    battle.player.WaitFor("ResultPage/Refused", 15);
+
+    EXPECT_EQ(battle.player.TextOf("ResultPage/Refused"),
+              "Headquarters did not accept this result.");
+    EXPECT_FALSE(battle.player.Sees("Rewards"));
+    EXPECT_FALSE(battle.player.Sees("ResultPage/AnswerLate"));
+    EXPECT_EQ(UserInfoData::medal(), 1000);
+    EXPECT_EQ(battle.player.TextOf("ResultPage/Player/Medals"), "1000");
+    EXPECT_EQ(ApplicationModel::instance()->rewardCoin, 0);
+
+    battle.player.Tap("ResultPage/Ok");
+    ASSERT_TRUE(phone.RunUntil([&] { return phone.app.Scenes().ActiveName() == "Main"; }, 1));
+    phone.RunFor(1);
+    EXPECT_EQ(battle.player.TextOf("Profile/Medals/Value"), "1000");
+    EXPECT_EQ(server.PlayerOf(1).medals, 1000);
 }
 
 TEST_F(Ending, AWinWithEverySlotTakenSaysSo) {

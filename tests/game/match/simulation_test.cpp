@@ -291,8 +291,25 @@ TEST_F(Simulation, WithTheSeatsRecordsBothHandsFollowOneShuffleAndTheRecordedLev
         Game().DelopyOpponentArmyFromServer({each.card, each.level, {4, 0, 3}, due});
         battle->RunUntilClock(Decimal(due += 0.5f));
         EXPECT_EQ(made.size() > before, each.fault.empty()) << each.card;
-        if (!each.fault.empty()) EXPECT_EQ(Warnings(each.fault), 1) << each.card;
+        if (!each.fault.empty()) {
+            EXPECT_EQ(Warnings(each.fault), 1) << each.card;
+        }
     }
+}
+
+// The back-end holds no deck for a seat that never chose one: its own phone then deals nothing.
+TEST_F(Simulation, ASeatWhoseRecordsHoldNoDeckPlaysNoCard) {
+    data::BattleRecords records{.seed = 5};
+    for (const char* name : {"Soldiers", "Grenadier", "Sergeant", "Captains"}) {
+        records.seats[0].deck.push_back({name, 2});
+    }
+    Begin({.prepare = [&] { ApplicationModel::instance()->battleRecords = records; }});
+    battle->RunUntilClock(3);
+    Game().DelopyOpponentArmyFromServer({"Sniper", 100, {4, 0, 3}, 4});
+    battle->RunUntilClock(5);
+
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(Warnings("its card is not in its deck"), 1);
 }
 
 TEST_F(Simulation, AnAbsurdDeployIsDroppedWithOneLine) {

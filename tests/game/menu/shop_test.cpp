@@ -365,6 +365,21 @@ TEST_F(Shop, AGemVideoWhoseAnswerIsLostIsPaidOnceWhenTheDataIsFetchedMeanwhile) 
     server->intercept = {};
 }
 
+// On a line slower than their time-outs allow, the questions that the menu asks get no answer in
+// time; they changed nothing, and leave the orders that follow free.
+TEST_F(Shop, AQuestionPastItsTimeOutHasNothingFetchedAgain) {
+    server->delay = 6 * kMicrosPerSecond;
+    for (const char* event :
+         {"GetEveryDayCards", "GetWatchAdCards", "GetMedalRanking", "ArmyPrefabProperty"}) {
+        SCOPED_TRACE(event);
+        phone->app.Run([event] { framework::BackendRequest::Event(event).Timeout(3000).Send(); });
+        phone->RunFor(3.5f);
+        EXPECT_FALSE(framework::BackendCatchUp::IsUnderWay());
+    }
+    phone->RunFor(20);
+    EXPECT_FALSE(framework::BackendCatchUp::IsUnderWay());
+}
+
 TEST_F(Shop, TheGemVideoAsksOnceAndPaysOnlyWhenWatchedToTheEnd) {
     player->Tap("GemVideo");
     player->Tap("AdConfirmPage/No");
