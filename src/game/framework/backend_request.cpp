@@ -29,6 +29,8 @@ bool IsEventIn(const online::BackendCall& call, std::span<const std::string_view
 
 bool Spends(const online::BackendCall& call) { return IsEventIn(call, kSpendingEvents); }
 
+constexpr float kSecondsBetweenCatchUpLooks = 0.1f;
+
 }  // namespace
 
 BackendRequest BackendRequest::Event(std::string key) {
@@ -105,13 +107,33 @@ void BackendRequest::Send() const {
     Dispatch([](const BackendAnswer&) {});
 }
 
+// Counted as late meanwhile, so that the page says so and the player spends nothing else.
+void BackendRequest::SendAfterCatchUp(Callback done) const {
+    data::ApplicationModel& model = *data::ApplicationModel::instance();
+    ++model.lateOrders;
+    WaitForCatchUp(model, std::move(done));
+}
+
+void BackendRequest::WaitForCatchUp(data::ApplicationModel& model, Callback done) const {
+    model.Invoke(kSecondsBetweenCatchUpLooks, [request = *this, &model, done]() {
+        if (BackendCatchUp::IsUnderWay()) return request.WaitForCatchUp(model, done);
+        --model.lateOrders;
+        request.Dispatch(done);
+    });
+}
+
 void BackendRequest::Dispatch(Callback done) const {
-    if (Spends(call) && (BackendCatchUp::IsUnderWay() || IsAnyOrderLate())) {
+    // What the fetch brings changes nothing of what the back-end judges, so the order goes after
+    // it.
+    if (Spends(call) && BackendCatchUp::IsUnderWay() && !IsAnyOrderLate()) {
+        Log::Info("{} waits until the player's data has been fetched again", call.eventKey);
+        return SendAfterCatchUp(std::move(done));
+    }
+    if (Spends(call) && IsAnyOrderLate()) {
         // Refused without being sent, and in a later frame, as an answer would come.
-        Log::Info("{} is not sent while the player's data is fetched again or an order is late",
-                  call.eventKey);
+        Log::Info("{} is not sent while an order is late", call.eventKey);
         const BackendAnswer refusal{
-            .errors = Json::Object{{"connection", "the player's data is being fetched again"}}};
+            .errors = Json::Object{{"connection", "another order waits for its answer"}}};
         data::ApplicationModel::instance()->Invoke(
             0, [refusal, done = std::move(done)] { done(refusal); });
         return;

@@ -6,6 +6,10 @@
 #include "engine/core/ref.h"
 #include "engine/online/backend_service.h"
 
+namespace zq::data {
+class ApplicationModel;
+}
+
 namespace zq::framework {
 
 using online::BackendAnswer;
@@ -66,9 +70,11 @@ private:
     using Kind = online::BackendCall::Kind;
 
     explicit BackendRequest(Kind kind) : call{kind} {}
-    /// A request that spends fails while the player's data catches up with the back-end or another
-    /// order is late, and one whose outcome is unknown starts the catch-up.
+    /// A request that spends waits while the player's data catches up with the back-end and fails
+    /// while another order is late, and one whose outcome is unknown starts the catch-up.
     void Dispatch(Callback done) const;
+    void SendAfterCatchUp(Callback done) const;
+    void WaitForCatchUp(data::ApplicationModel& model, Callback done) const;
 
     online::BackendCall call;
 };

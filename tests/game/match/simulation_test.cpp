@@ -291,7 +291,9 @@ TEST_F(Simulation, WithTheSeatsRecordsBothHandsFollowOneShuffleAndTheRecordedLev
         Game().DelopyOpponentArmyFromServer({each.card, each.level, {4, 0, 3}, due});
         battle->RunUntilClock(Decimal(due += 0.5f));
         EXPECT_EQ(made.size() > before, each.fault.empty()) << each.card;
-        if (!each.fault.empty()) EXPECT_EQ(Warnings(each.fault), 1) << each.card;
+        if (!each.fault.empty()) {
+            EXPECT_EQ(Warnings(each.fault), 1) << each.card;
+        }
     }
 }
 

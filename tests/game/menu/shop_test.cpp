@@ -204,6 +204,25 @@ TEST_F(Shop, AGemPackBoughtWhileThePhoneCatchesUpWithTheBackEndIsKept) {
     ExpectModelMatchesBackend(*phone);
 }
 
+// A tap that spends while the player's data is being fetched again waits for the fetch, and is then
+// sent and carried out once, however slowly.
+TEST_F(Shop, AnOrderTappedWhileThePlayersDataIsFetchedAgainWaitsAndIsCarriedOut) {
+    server->delay = 2 * kMicrosPerSecond;
+    phone->app.Run([] { framework::BackendCatchUp::Start(); });
+    phone->RunFor(0.5f);
+    player->Tap("DailyCards/Rare");
+    player->Tap("BuyCardPage/Buy");
+    phone->RunFor(1);
+    EXPECT_EQ(player->TextOf("Messages/Toast"), "Headquarters has not answered yet\u2026");
+    phone->RunFor(12);
+
+    EXPECT_FALSE(player->Sees("ServerErrorPage"));
+    EXPECT_EQ(server->CountOf("BuyEveryDayCardWithGem"), 1);
+    EXPECT_EQ(CopiesOwned(), 1);
+    EXPECT_THAT(phone->TakeErrors(), ElementsAre());
+    ExpectModelMatchesBackend(*phone);
+}
+
 // A fetch on its way already holds what the requests sent before it did, and a read that is lost
 // changed nothing: neither sends the fetch again.
 TEST_F(Shop, AFetchOnItsWayIsWaitedForAndALostReadStartsNone) {
