@@ -162,6 +162,24 @@ TEST_F(Journey, AServerThatDiesInABattleIsWaitedForAndThenTheBattleEndsAsLeft) {
     ExpectModelMatchesBackend(me);
 }
 
+// The back-end may have settled a battle that this phone left otherwise, here by a restart that
+// handed the stake back; the menu that follows shows its numbers, not the phone's own.
+TEST_F(Journey, ABattleLeftForAnUnreachableRoomHasTheMenuShowTheBackendsNumbers) {
+    Player other(*server, 1, kMedals), me(*server, 2, kMedals);
+    Meet(other, me, 15);
+    server->SetHealth(Health::Down);
+    me.finger.WaitFor("ResultPage/LeftUnreachable", 40);
+    const std::string shown = me.finger.TextOf("ResultPage/MedalChange");
+    server->EditPlayer(2, [](server::Player& stored) { stored.medals = kMedals; });
+    server->SetHealth(Health::Up);
+    me.RunFor(3);
+    EXPECT_EQ(me.finger.TextOf("ResultPage/MedalChange"), shown);
+    me.finger.Tap("ResultPage/Ok");
+    WaitForMenu(me);
+    EXPECT_EQ(UserInfoData::medal(), kMedals);
+    ExpectModelMatchesBackend(me);
+}
+
 TEST(LongJourney, FiftyBattlesInARowLeaveMemoryFlat) {
     constexpr int kBattles = 50;
     constexpr int kBattlesToWarmUp = 10;

@@ -171,6 +171,10 @@ void GameResultManager::SurrenderAGame(std::optional<online::SeatLoss> why) {
     outcome = kDefeat;
     isLeft = why.has_value();
     if (why && leftNotes[std::size_t(*why)]) leftNotes[std::size_t(*why)]->SetActive(true);
+    // No result is sent for a lost seat, and the back-end may have settled the battle otherwise,
+    // or handed the stake back: the menu takes its numbers once it can be reached.
+    const ApplicationModel& model = *ApplicationModel::instance();
+    if (why && !model.isDebug && !model.isReplay) framework::BackendCatchUp::Start();
     animator->SetSpeed(kSurrenderAnimationSpeed);
     ShowResult({.medals = GameManager::kStake});
 }
