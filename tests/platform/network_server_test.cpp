@@ -3,10 +3,13 @@
 #include <arpa/inet.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,6 +81,78 @@ public:
 
 private:
     int file = socket(AF_INET, SOCK_STREAM, 0);
+};
+
+/// A loopback proxy in front of a server whose every byte takes `delay` each way, as a slow
+/// network.
+class SlowProxy {
+public:
+    SlowProxy(const std::string& target, std::chrono::milliseconds delay)
+        : to(Url::Parse(target).value()), delay(delay) {
+        sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        socklen_t size = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        listen(listener, 8);
+        threads.emplace_back([this] { Accept(); });
+    }
+    ~SlowProxy() {
+        stop = true;
+        for (auto& thread : threads) thread.join();
+        for (const int file : files) close(file);
+        close(listener);
+    }
+
+    std::string Url() const { return fmt::format("http://127.0.0.1:{}", port); }
+
+private:
+    void Accept() {
+        while (!stop) {
+            pollfd waiting{listener, POLLIN, 0};
+            if (poll(&waiting, 1, 50) <= 0) continue;
+            const int phone = accept(listener, nullptr, nullptr);
+            const int server = socket(AF_INET, SOCK_STREAM, 0);
+            const sockaddr_in address{AF_INET, htons(std::stoi(to.port)), {htonl(INADDR_LOOPBACK)}};
+            connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            files.insert(files.end(), {phone, server});
+            threads.emplace_back([this, phone, server] { Carry(phone, server); });
+            threads.emplace_back([this, phone, server] { Carry(server, phone); });
+        }
+    }
+
+    /// Reads from one end and writes each piece to the other once it is due.
+    void Carry(int from, int onto) {
+        using Clock = std::chrono::steady_clock;
+        std::deque<std::pair<Clock::time_point, std::string>> pieces;
+        bool ended = false;
+        while (!stop && !(ended && pieces.empty())) {
+            pollfd waiting{from, static_cast<short>(ended ? 0 : POLLIN), 0};
+            poll(&waiting, 1, 10);
+            if (waiting.revents & (POLLIN | POLLHUP)) {
+                char bytes[65536];
+                const ssize_t size = recv(from, bytes, sizeof bytes, 0);
+                if (size <= 0)
+                    ended = true;
+                else
+                    pieces.emplace_back(Clock::now() + delay, std::string(bytes, size));
+            }
+            while (!pieces.empty() && pieces.front().first <= Clock::now()) {
+                send(onto, pieces.front().second.data(), pieces.front().second.size(),
+                     MSG_NOSIGNAL);
+                pieces.pop_front();
+            }
+        }
+        shutdown(onto, SHUT_WR);
+    }
+
+    const server::Url to;
+    const std::chrono::milliseconds delay;
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    std::atomic<bool> stop = false;
+    std::vector<int> files;
+    std::vector<std::thread> threads;
 };
 
 /// zentor-server on a data folder, with its log in a file beside the database.
@@ -304,6 +379,22 @@ TEST_F(NetworkServer, ASilentPeerIsNoticedAndAQuietOneIsKept) {
     dead.Say(R"({"op":"connect","region":"in"})");
     dead.Say(kJoin);
     for (const char* op : {"playerEntered", "playerLeft"}) EXPECT_EQ(Op(player.Hear()), op);
+}
+
+// Four seconds each way is slow, but the room connection opens, stays open while nobody speaks,
+// and carries what is said.
+TEST_F(NetworkServer, ARoomConnectionOfAnEightSecondRoundTripLasts) {
+    const LiveServer server;
+    const SlowProxy proxy(server.Url(), std::chrono::seconds(4));
+    Caller player(MakeNetworkLink(server.Url()));
+    player.LogIn("me");
+    Caller slow(MakeNetworkLink(proxy.Url()));
+    slow.token = player.token;
+    slow.EnterLobby();
+    ASSERT_EQ(Op(slow.Hear()), "connected");
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    slow.Say(kCreate);
+    EXPECT_EQ(Op(slow.Hear()), "created");
 }
 
 // The room's patience counts the time that the server ran. One that stood still for longer than it

@@ -111,7 +111,7 @@ struct SimulatedServer::Line : std::enable_shared_from_this<Line> {
     Micros SilenceLimit() const {
         using server::MessageSocket;
         return std::chrono::microseconds(hasOpened ? MessageSocket::kPhoneLongestSilence
-                                                   : MessageSocket::kLongestSilence)
+                                                   : MessageSocket::kPhoneLongestOpening)
             .count();
     }
 

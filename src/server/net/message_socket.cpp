@@ -27,8 +27,10 @@ void async_teardown(beast::role_type, Wire& wire, Handler&& handler) {
 namespace {
 
 /// Silence is counted on the process's running time, so that a process that stood still blames no
-/// peer for it. A ping goes out after half of `kLongestSilence` or `kPhoneLongestSilence`.
+/// peer for it. A ping goes out after `kPingAfter` in which this end sent nothing: what the peer
+/// hears then never depends on the round trip.
 constexpr std::chrono::milliseconds kWatchPeriod{500};
+constexpr std::chrono::milliseconds kPingAfter = MessageSocket::kPhoneLongestSilence / 2;
 constexpr std::size_t kMostUnsentBytes = 1024 * 1024;
 
 class BeastSocket final : public MessageSocket, public std::enable_shared_from_this<BeastSocket> {
@@ -44,6 +46,7 @@ public:
         stream.auto_fragment(false);
         stream.control_callback([this](websocket::frame_type, beast::string_view) {
             heardAt = running.Read();
+            hasHeard = true;
             if (this->listener.ping) this->listener.ping();
         });
     }
@@ -54,12 +57,14 @@ public:
 
     void Connect(const Url& url, const std::string& token) {
         longestSilence = kPhoneLongestSilence;
+        stream.set_option(websocket::stream_base::timeout{kPhoneLongestOpening,
+                                                          websocket::stream_base::none(), false});
         stream.set_option(
             websocket::stream_base::decorator([token](websocket::request_type& request) {
                 request.set(beast::http::field::authorization, "Bearer " + token);
                 request.set(beast::http::field::user_agent, "zentor-quell");
             }));
-        openBy.expires_after(kLongestSilence);
+        openBy.expires_after(kPhoneLongestOpening);
         openBy.async_wait([self = shared_from_this()](ErrorCode cancelled) {
             if (!cancelled) self->Close();
         });
@@ -90,23 +95,25 @@ private:
         return [self = shared_from_this()](ErrorCode error) {
             if (error) return self->End();
             self->isOpen = true;
-            self->heardAt = self->running.Read();
+            self->heardAt = self->sentAt = self->running.Read();
             self->WriteNext();
             self->ReadNext();
             self->Watch();
         };
     }
 
-    /// Pings a peer that has been silent for half of the longest silence, and hangs up on one
-    /// silent for all of it.
+    /// Pings when this end has sent nothing for a while, and hangs up on a peer silent for the
+    /// longest silence.
     void Watch() {
         watch.expires_after(kWatchPeriod);
         watch.async_wait([self = shared_from_this()](ErrorCode cancelled) {
             if (cancelled || self->isClosed) return;
-            const auto silence = std::chrono::milliseconds(self->running.Read() - self->heardAt);
-            if (silence >= self->longestSilence) return self->Close();
-            if (silence >= self->longestSilence / 2 && !self->isPinging) {
+            const int64_t now = self->running.Read();
+            if (std::chrono::milliseconds(now - self->heardAt) >= self->SilenceLimit())
+                return self->Close();
+            if (std::chrono::milliseconds(now - self->sentAt) >= kPingAfter && !self->isPinging) {
                 self->isPinging = true;
+                self->sentAt = now;
                 self->stream.async_ping({}, [self](ErrorCode error) {
                     self->isPinging = false;
                     if (error) self->Close();
@@ -116,10 +123,17 @@ private:
         });
     }
 
+    /// The server's end hears the phone's first word a round trip after it accepted the phone.
+    std::chrono::milliseconds SilenceLimit() const {
+        if (hasHeard || longestSilence == kPhoneLongestSilence) return longestSilence;
+        return kPhoneLongestOpening;
+    }
+
     void ReadNext() {
         stream.async_read(incoming, [self = shared_from_this()](ErrorCode error, std::size_t size) {
             if (error || self->isClosed || !self->stream.got_text()) return self->End();
             self->heardAt = self->running.Read();
+            self->hasHeard = true;
             self->listener.message({static_cast<const char*>(self->incoming.data().data()), size});
             self->incoming.clear();
             self->ReadNext();
@@ -131,6 +145,7 @@ private:
         stream.async_write(asio::buffer(unsent.front()),
                            [self = shared_from_this()](ErrorCode error, std::size_t) {
                                if (error) return self->Close();
+                               self->sentAt = self->running.Read();
                                self->unsentBytes -= self->unsent.front().size();
                                self->unsent.pop_front();
                                self->WriteNext();
@@ -148,6 +163,8 @@ private:
     asio::steady_timer watch;
     RunningClock running{kWatchPeriod * 2};
     int64_t heardAt = 0;
+    int64_t sentAt = 0;
+    bool hasHeard = false;
     bool isPinging = false;
     std::chrono::milliseconds longestSilence = kLongestSilence;
     beast::flat_buffer incoming;

@@ -13,11 +13,15 @@ namespace zq::server {
 class MessageSocket {
 public:
     /// Without a message, a ping or a pong for this long, either end hangs up. Also the limit for
-    /// opening one.
+    /// the server's end to open one.
     static constexpr std::chrono::seconds kLongestSilence{8};
     /// The phone's end notices sooner that its own connection has gone silent, and reconnects:
-    /// the room keeps a seat for longer than this.
+    /// the room keeps a seat for longer than this. Either end pings after half of it without
+    /// sending anything, so that a slow link, whatever its round trip, is never silent this long.
     static constexpr std::chrono::seconds kPhoneLongestSilence{4};
+    /// The limit for the phone's end to reach the server, and then for the server to accept it:
+    /// each takes a round trip, which on a slow link can be eight seconds.
+    static constexpr std::chrono::seconds kPhoneLongestOpening{16};
 
     struct Listener {
         std::function<void(std::string_view)> message;
