@@ -760,7 +760,9 @@ TEST_F(BattleResults, ARefusedWinLosesItsStakeAndAStartHandsNothingBack) {
         const char* refusal;
     } cases[] = {
         {"a win that the replay ended otherwise", kSeatOneWon, "ended otherwise"},
-        {"a win that agrees with the other's loss, unreplayed", std::nullopt, "agree"},
+        // The loss may come in before the win or after it; either way no replay confirms the win.
+        {"a win that the other's loss agrees with, unreplayed", std::nullopt,
+         "no replay confirmed"},
     };
     for (const auto& row : cases) {
         battles->SetJudge(row.judged ? std::make_shared<FixedJudge>(*row.judged) : nullptr);
